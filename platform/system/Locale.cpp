@@ -1,0 +1,5 @@
+#include "platform/system/System.h"
+
+#include <clocale>
+
+void UseCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }

@@ -1,0 +1,94 @@
+// The operating-system services the engine calls, in the shape the engine's
+// code uses them: clock, random numbers, locale, INI profiles, the per-user
+// registry, message boxes, text files, paths, temporary files, resources and
+// library loading. No SDL or POSIX type appears here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+typedef unsigned long DWORD;
+typedef unsigned char BYTE;
+typedef long LONG;
+typedef int BOOL;
+typedef void* HWND;
+typedef void* HMODULE;
+
+// ---- Clock and random numbers -------------------------------------------
+// Milliseconds since an arbitrary start; 64-bit and monotonic.
+uint64_t timeGetTime();
+
+// The Windows C runtime generator: 15-bit results, seed 1 until seeded.
+const int CRT_RAND_MAX = 32767;
+void CrtSrand(unsigned int seed);
+int CrtRand();
+
+// ---- Process set-up -------------------------------------------------------
+// Numbers are written with "%f" and read with atof: the numeric locale is "C".
+void UseCNumericLocale();
+
+// ---- INI profiles (Windows profile semantics) ----------------------------
+// Sections and keys compare without regard to case; values are trimmed and
+// one pair of surrounding quotes is removed. Returns the length copied.
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                               char* out, DWORD size, const char* fileName);
+// A leading decimal number of the value; a value that is no number reads 0.
+unsigned int GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
+                                   const char* fileName);
+
+// ---- Registry (HKEY_CURRENT_USER only, DWORD values) ---------------------
+struct RegistryKey;
+typedef RegistryKey* HKEY;
+typedef DWORD REGSAM;
+extern const HKEY HKEY_CURRENT_USER;
+const LONG ERROR_SUCCESS = 0;
+const LONG ERROR_FILE_NOT_FOUND = 2;
+const LONG ERROR_ACCESS_DENIED = 5;
+const LONG ERROR_INVALID_PARAMETER = 87;
+const LONG ERROR_MORE_DATA = 234;
+const DWORD REG_NONE = 0;
+const DWORD REG_DWORD = 4;
+const DWORD REG_OPTION_NON_VOLATILE = 0;
+const REGSAM KEY_READ = 0x20019;
+const REGSAM KEY_WRITE = 0x20006;
+const REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
+                     REGSAM access, void* security, HKEY* result, DWORD* disposition);
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* size);
+LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD size);
+LONG RegFlushKey(HKEY key);
+LONG RegCloseKey(HKEY key);
+
+// ---- Message boxes --------------------------------------------------------
+const unsigned int MB_OK = 0x0;
+const unsigned int MB_OKCANCEL = 0x1;
+const unsigned int MB_YESNO = 0x4;
+const unsigned int MB_ICONERROR = 0x10;
+const unsigned int MB_ICONQUESTION = 0x20;
+const unsigned int MB_ICONEXCLAMATION = 0x30;
+const unsigned int MB_ICONINFORMATION = 0x40;
+const int IDOK = 1;
+const int IDCANCEL = 2;
+const int IDYES = 6;
+const int IDNO = 7;
+
+// Shown by SDL on a display, else written to standard error; never blocks
+// while a recorder is installed.
+int MessageBoxA(HWND owner, const char* text, const char* caption, unsigned int type);
+using MessageBoxRecorder = std::function<int(const char* text, const char* caption, unsigned int type)>;
+// Installs (or, with an empty recorder, removes) the hook tests use.
+void SetMessageBoxRecorder(MessageBoxRecorder recorder);
+
+// ---- Paths and files ------------------------------------------------------
+// A Windows-style name as a local path: back slashes become slashes and each
+// component that does not exist as written is matched without regard to case.
+std::string ResolvePath(const char* path);
+// fopen for text: the name is resolved as above, and in writing modes every
+// "\n" is stored as CR LF, as the system's files always were.
+FILE* OpenTextFile(const char* path, const char* mode);
