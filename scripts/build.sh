@@ -1,11 +1,12 @@
 #!/bin/sh
 # Configures and builds one configuration: release (gcc) or asan (clang, ASan
 # and UBSan, with the fuzz targets). Usage: scripts/build.sh [release|asan] [targets...]
+# BUILD_DIR chooses another build folder (default build/<configuration>).
 set -e
 config=${1:-release}
 [ $# -gt 0 ] && shift
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/$config"
+build="${BUILD_DIR:-$root/build/$config}"
 werror=OFF
 [ -n "$CI" ] && werror=ON
 case "$config" in
