@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
 status=0
 if grep -rnE '(^|[^A-Za-z_0-9:.>])s?rand[[:space:]]*\(' --include='*.cpp' --include='*.h' \
-     engine saver scene nodes gui editor tools platform 2>/dev/null | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'; then
+     engine saver scene nodes gui editor tools platform bench 2>/dev/null | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//'; then
   echo "lint: call CrtRand/CrtSrand, not the C library's rand/srand" >&2
   status=1
 fi
