@@ -92,3 +92,60 @@ std::string ResolvePath(const char* path);
 // fopen for text: the name is resolved as above, and in writing modes every
 // "\n" is stored as CR LF, as the system's files always were.
 FILE* OpenTextFile(const char* path, const char* mode);
+
+// ---- Embedded resources ---------------------------------------------------
+// The executable carries its resources in a table appended after its image:
+// the resource bytes, a directory of records (type text, numeric id, offset,
+// size), then a footer (magic, version, directory offset, record count) as
+// the file's last bytes. The running executable is mapped once, read-only, so
+// resource bytes stay valid for the life of the process. Only numeric ids are
+// supported; the module argument is ignored (only the executable has a table).
+typedef unsigned short WORD;
+typedef void* HANDLE;
+typedef void* HGLOBAL;
+struct ResourceRecord;
+typedef const ResourceRecord* HRSRC;
+inline const char* MAKEINTRESOURCEA(unsigned int id) {
+  return reinterpret_cast<const char*>(static_cast<uintptr_t>(id));
+}
+HRSRC FindResourceA(HMODULE module, const char* name, const char* type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+void* LockResource(HGLOBAL data);
+// Test hook: the file that counts as the running module (null: the executable).
+void SetResourceModulePath(const char* path);
+
+// Rewriting a file's table: updates collect until EndUpdateResourceA writes
+// them (discard false) by replacing the file. A null or empty data deletes.
+HANDLE BeginUpdateResourceA(const char* fileName, BOOL deleteExistingResources);
+BOOL UpdateResourceA(HANDLE update, const char* type, const char* name, WORD language, const void* data,
+                     DWORD size);
+BOOL EndUpdateResourceA(HANDLE update, BOOL discard);
+// Every resource in a file's table, in table order; false when the file has
+// no valid table (an executable without resources has none).
+using ResourceVisitor = std::function<void(const char* type, unsigned int id, DWORD size)>;
+bool EnumerateResources(const char* fileName, const ResourceVisitor& visit);
+
+// ---- Temporary files ------------------------------------------------------
+const DWORD MAX_PATH = 260;
+// $TMPDIR (else /tmp) with a trailing slash; the length, or the size needed
+// when `size` is too small (nothing is written then).
+DWORD GetTempPathA(DWORD size, char* out);
+// Creates a new file in `folder` named from the first three characters of
+// `prefix` (mkstemp, mode 0600, never an existing name) and writes `bytes`
+// through that one descriptor. False when any step fails; no file is left then.
+bool WriteTempFile(const char* folder, const char* prefix, const void* bytes, size_t size, char* out,
+                   size_t outSize);
+BOOL DeleteFileA(const char* fileName);
+
+// ---- Clipboard (text) -----------------------------------------------------
+// Over the video subsystem's clipboard: without a display it reads empty and
+// writes fail. Reads copy at most size - 1 characters and end the text.
+bool ReadClipboardText(char* out, size_t size);
+bool WriteClipboardText(const char* text);
+
+// ---- Processes ------------------------------------------------------------
+// Starts argv[0] (searched in PATH) with the null-terminated argument vector,
+// never through a shell, and waits; the exit status, or -1 when it could not
+// start or did not exit normally.
+int RunProcess(const char* const* argv);

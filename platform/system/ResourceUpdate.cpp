@@ -1,0 +1,130 @@
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/system/ResourceTable.h"
+#include "platform/system/System.h"
+
+namespace {
+
+struct PendingUpdate {
+  std::string fileName;
+  std::string image;
+  std::vector<ResourceBytes> resources;
+};
+
+bool ReadWholeFile(const std::string& path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  *bytes = content.str();
+  return !in.bad();
+}
+
+// The file split into its image and the resources of its table.
+bool SplitFile(const std::string& path, std::string* image, std::vector<ResourceBytes>* resources) {
+  std::string file;
+  if (!ReadWholeFile(path, &file)) return false;
+  std::vector<ResourceRecord> records;
+  size_t tableStart = 0;
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(file.data());
+  ParseResourceTable(data, file.size(), &records, &tableStart);
+  resources->clear();
+  for (const ResourceRecord& record : records) {
+    resources->push_back({record.type, record.id, file.substr(record.offset, record.size)});
+  }
+  *image = file.substr(0, tableStart);
+  return true;
+}
+
+// Writes `bytes` beside `path` and renames it over, keeping the file's mode.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+  struct stat info;
+  mode_t mode = stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0755;
+  std::string temporary = path + ".XXXXXX";
+  int fd = mkstemp(&temporary[0]);
+  if (fd < 0) return false;
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
+    if (count <= 0) break;
+    written += static_cast<size_t>(count);
+  }
+  bool ok = written == bytes.size() && fchmod(fd, mode) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok && rename(temporary.c_str(), path.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
+bool IsNumericName(const char* name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
+
+}  // namespace
+
+HANDLE BeginUpdateResourceA(const char* fileName, BOOL deleteExistingResources) {
+  if (!fileName) return nullptr;
+  PendingUpdate* update = new PendingUpdate;
+  update->fileName = fileName;
+  if (!SplitFile(fileName, &update->image, &update->resources)) {
+    delete update;
+    return nullptr;
+  }
+  if (deleteExistingResources) update->resources.clear();
+  return update;
+}
+
+BOOL UpdateResourceA(HANDLE handle, const char* type, const char* name, WORD language, const void* data,
+                     DWORD size) {
+  PendingUpdate* update = static_cast<PendingUpdate*>(handle);
+  if (!update || !type || IsNumericName(type) || !IsNumericName(name)) return 0;
+  if (strlen(type) == 0 || strlen(type) >= kResourceTypeLength) return 0;
+  unsigned int id = static_cast<unsigned int>(reinterpret_cast<uintptr_t>(name));
+  std::vector<ResourceBytes>& resources = update->resources;
+  auto found = resources.begin();
+  while (found != resources.end() && !(found->id == id && strcasecmp(found->type.c_str(), type) == 0)) {
+    ++found;
+  }
+  bool remove = !data || size == 0;
+  if (remove) {
+    if (found != resources.end()) resources.erase(found);
+    return 1;
+  }
+  std::string bytes(static_cast<const char*>(data), size);
+  if (found != resources.end()) {
+    found->bytes = bytes;
+  } else {
+    resources.push_back({type, id, bytes});
+  }
+  return 1;
+}
+
+BOOL EndUpdateResourceA(HANDLE handle, BOOL discard) {
+  PendingUpdate* update = static_cast<PendingUpdate*>(handle);
+  if (!update) return 0;
+  bool ok = true;
+  if (!discard) {
+    std::string file = update->image + BuildResourceTable(update->image.size(), update->resources);
+    ok = ReplaceFile(update->fileName, file);
+  }
+  delete update;
+  return ok ? 1 : 0;
+}
+
+bool EnumerateResources(const char* fileName, const ResourceVisitor& visit) {
+  std::string file;
+  if (!fileName || !ReadWholeFile(fileName, &file)) return false;
+  std::vector<ResourceRecord> records;
+  size_t tableStart = 0;
+  if (!ParseResourceTable(reinterpret_cast<const unsigned char*>(file.data()), file.size(), &records,
+                          &tableStart)) {
+    return false;
+  }
+  for (const ResourceRecord& record : records) visit(record.type.c_str(), record.id, record.size);
+  return true;
+}
