@@ -1,0 +1,31 @@
+#include "engine/files/TextFileWriter.h"
+
+#include <cstdarg>
+
+#include "engine/files/NumericLocaleScope.h"
+#include "platform/system/System.h"
+
+bool TextFileWriter::Open(const char* path) {
+  Close();
+  File = OpenTextFile(path, "w");
+  return File != nullptr;
+}
+
+void TextFileWriter::WriteIndented(int indent, const char* format, ...) {
+  if (!File || !format) return;
+  {
+    NumericLocaleScope numbers;
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(Buffer, MaxTextLength + 1, format, arguments);
+    va_end(arguments);
+  }
+  for (int level = 0; level < indent; ++level) fputs("  ", File);
+  fputs(Buffer, File);
+}
+
+void TextFileWriter::Close() {
+  if (!File) return;
+  fclose(File);
+  File = nullptr;
+}

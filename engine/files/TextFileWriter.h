@@ -1,0 +1,28 @@
+// The indented writer behind every text file the engine writes by hand (scene
+// files, material files, scripts): printf-style text, two spaces per level.
+#pragma once
+
+#include <cstdio>
+
+class TextFileWriter {
+ public:
+  static const int BufferSize = 16384;
+  // The longest formatted text; anything beyond is cut.
+  static const int MaxTextLength = 16380;
+
+  TextFileWriter() = default;
+  ~TextFileWriter() { Close(); }
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  // Opens the file for writing in text mode (lines end in CR LF); false when
+  // it cannot be created, and every later write is then skipped.
+  bool Open(const char* path);
+  // Formats the text, then writes two spaces per indent level and the text.
+  // Only the first line is indented and no newline is added.
+  void WriteIndented(int indent, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void Close();
+
+  char Buffer[BufferSize] = {};
+  FILE* File = nullptr;
+};

@@ -1,0 +1,22 @@
+#include "engine/render/Color4.h"
+
+#include <cmath>
+
+namespace {
+
+// The low eight bits of the product truncated toward zero, as a two's
+// complement int would keep them; defined for every float, huge or not.
+DWORD PackChannel(float channel, float factor) {
+  float product = std::trunc(channel * factor * 255.0f);
+  if (!std::isfinite(product)) return 0;
+  double wrapped = std::fmod(static_cast<double>(product), 256.0);
+  if (wrapped < 0.0) wrapped += 256.0;
+  return static_cast<DWORD>(wrapped);
+}
+
+}  // namespace
+
+DWORD Color4::ToArgb(float factor) const {
+  return PackChannel(a, factor) << 24 | PackChannel(r, factor) << 16 | PackChannel(g, factor) << 8 |
+         PackChannel(b, factor);
+}
