@@ -1,0 +1,28 @@
+// The output device: SDL2 audio pulling stereo float frames from a callback
+// on SDL's audio thread.
+#pragma once
+
+#include <cstdint>
+
+class AudioOutput {
+ public:
+  typedef void (*Fill)(float* out, int frames);
+
+  AudioOutput() = default;
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  // Opens the default device at the rate, paused. SDL converts when the
+  // device itself runs another format.
+  bool Open(int rate, Fill fill);
+  // Neither may be called while the caller holds a lock the fill takes.
+  void SetPaused(bool paused);
+  void Close();
+
+ private:
+  static void Callback(void* self, uint8_t* stream, int length);
+
+  uint32_t device_ = 0;
+  Fill fill_ = nullptr;
+};
