@@ -149,3 +149,11 @@ bool WriteClipboardText(const char* text);
 // never through a shell, and waits; the exit status, or -1 when it could not
 // start or did not exit normally.
 int RunProcess(const char* const* argv);
+
+// ---- Libraries ------------------------------------------------------------
+// Shared objects loaded at run time (dlopen, symbols kept local to the
+// library); the module is null when the file is no loadable library.
+HMODULE LoadLibraryA(const char* fileName);
+// The address of an exported function, null when it has none by that name.
+void* GetProcAddress(HMODULE module, const char* name);
+BOOL FreeLibrary(HMODULE module);
