@@ -31,12 +31,16 @@ if(TESSARY_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# tessary_library(<name> [SHARED] [DEPS <targets...>])
-# A static library of every .cpp in the calling folder except Main.cpp.
+# tessary_library(<name> [SHARED] [EXCLUDE <regex>] [DEPS <targets...>])
+# A static library of every .cpp in the calling folder except Main.cpp and
+# those matching EXCLUDE.
 function(tessary_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     # A folder whose sources have not landed yet.
     add_library(${name} INTERFACE)
