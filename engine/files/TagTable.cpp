@@ -42,6 +42,7 @@ size_t AppendBounded(char* buffer, size_t size, size_t used, const char* text, s
 }  // namespace
 
 void TagTable::Load(const char* fileName) {
+  if (!fileName) return;
   std::string path = std::string(".\\") + fileName;
   int count = static_cast<int>(GetPrivateProfileIntA("tags", "numtags", 0, path.c_str()));
   for (int i = 1; i <= count; ++i) {
