@@ -1,0 +1,47 @@
+// The whole path: a Data folder packed by the archiver, embedded by the
+// resource tool into a copy of this test program, read back entry by entry
+// by that copy from its own executable.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "engine/files/MediaArchive.h"
+#include "platform/system/System.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(EmbeddedArchive, ReadByTheRunningExecutable) {
+  if (!getenv("TESSARY_EMBEDDED_CHECK")) GTEST_SKIP() << "runs inside the embedded copy only";
+  std::string seen;
+  EXPECT_TRUE(MediaArchive::ExtractToTempFile("data/scene.XML", "scene",
+                                              [&](const char* path) { seen = test::ReadFile(path); }));
+  EXPECT_EQ(seen, "<scene/>");
+  MemoryBlock block;
+  MediaArchive::MapResource(&block, 455);
+  ArchiveEntryInfo* first = nullptr;
+  EXPECT_EQ(MediaArchive::ListEntries(&block, &first), 3);
+  MediaArchive::FreeEntryList(first);
+}
+
+TEST(EmbeddedArchive, PackEmbedAndRun) {
+  std::string data = test::TempFolder() + "/Data";
+  std::string program = test::TempFolder() + "/embedded-test";
+  mkdir(data.c_str(), 0700);
+  mkdir((data + "/cfg").c_str(), 0700);
+  test::WriteFile(data + "/Scene.xml", "<scene/>");
+  test::WriteFile(program, test::ReadFile("/proc/self/exe"));
+  chmod(program.c_str(), 0700);
+  std::string archive = data + ".rar";
+  const char* pack[] = {ARCHIVER_PATH, "a", "-d", "-r", "-ep1", data.c_str(), data.c_str(), nullptr};
+  const char* embed[] = {RESTOOL_PATH, "set", program.c_str(), "MEDIADATA", "455", archive.c_str(), nullptr};
+  const char* run[] = {program.c_str(), "--gtest_filter=EmbeddedArchive.ReadByTheRunningExecutable", nullptr};
+  ASSERT_EQ(RunProcess(pack), 0);
+  ASSERT_EQ(RunProcess(embed), 0);
+  setenv("TESSARY_EMBEDDED_CHECK", "1", 1);
+  EXPECT_EQ(RunProcess(run), 0);
+  unsetenv("TESSARY_EMBEDDED_CHECK");
+}
+
+}  // namespace

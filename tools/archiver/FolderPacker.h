@@ -1,0 +1,33 @@
+// Packs a folder into an old-format RAR archive with stored entries: the
+// folder's own name is the first component of every entry name, folders are
+// entries of their own, symbolic links and special files are never followed
+// or packed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class FolderPacker {
+ public:
+  FolderPacker(const std::string& folder, bool recurse);
+
+  // Writes the archive to `archivePath` (through a temporary file renamed
+  // into place, so a failed run leaves no partial archive). False on any error.
+  bool Write(const std::string& archivePath);
+  // Deletes the packed files, then the folders they leave empty, deepest first.
+  void DeletePacked() const;
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct Item {
+    std::string path;
+    std::string entryName;
+    bool isFolder;
+  };
+  void Collect(const std::string& path, const std::string& entryName, bool descend);
+  bool Fail(const std::string& message);
+
+  std::vector<Item> items_;
+  std::string error_;
+};

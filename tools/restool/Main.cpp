@@ -1,0 +1,123 @@
+// The resource tool: lists and rewrites the resource table appended to an
+// executable.
+//   restool list <file>
+//   restool set <file> <type> <id> <data file>     (adds or replaces)
+//   restool delete <file> <type> <id>
+//   restool copy <from file> <to file>             (every resource of one into the other)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/system/System.h"
+
+namespace {
+
+const int kFailed = 1;
+const int kUsageError = 2;
+
+bool ParseId(const char* text, unsigned int* id) {
+  char* end = nullptr;
+  unsigned long value = strtoul(text, &end, 10);
+  if (!*text || *end || value == 0 || value > 0xFFFF) return false;
+  *id = static_cast<unsigned int>(value);
+  return true;
+}
+
+bool ReadWholeFile(const char* path, std::string* bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream content;
+  content << in.rdbuf();
+  *bytes = content.str();
+  return !in.bad();
+}
+
+struct Change {
+  std::string type;
+  unsigned int id;
+  std::string bytes;
+};
+
+bool Apply(const char* file, const std::vector<Change>& changes) {
+  HANDLE update = BeginUpdateResourceA(file, 0);
+  if (!update) return false;
+  bool ok = true;
+  for (const Change& change : changes) {
+    ok = UpdateResourceA(update, change.type.c_str(), MAKEINTRESOURCEA(change.id), 0x400, change.bytes.data(),
+                         static_cast<DWORD>(change.bytes.size())) &&
+         ok;
+  }
+  return EndUpdateResourceA(update, ok ? 0 : 1) && ok;
+}
+
+int List(const char* file) {
+  bool ok = EnumerateResources(file, [](const char* type, unsigned int id, DWORD size) {
+    printf("%s %u %lu\n", type, id, static_cast<unsigned long>(size));
+  });
+  return ok ? 0 : kFailed;
+}
+
+int Set(const char* file, const char* type, const char* idText, const char* dataFile) {
+  unsigned int id = 0;
+  std::string bytes;
+  if (!ParseId(idText, &id)) return kUsageError;
+  if (!ReadWholeFile(dataFile, &bytes) || bytes.empty()) {
+    fprintf(stderr, "restool: cannot read %s (or it is empty)\n", dataFile);
+    return kFailed;
+  }
+  return Apply(file, {{type, id, bytes}}) ? 0 : kFailed;
+}
+
+int Delete(const char* file, const char* type, const char* idText) {
+  unsigned int id = 0;
+  if (!ParseId(idText, &id)) return kUsageError;
+  return Apply(file, {{type, id, ""}}) ? 0 : kFailed;
+}
+
+// Reads each resource's bytes through the layer's loader, pointed at `from`.
+int Copy(const char* from, const char* to) {
+  std::vector<Change> changes;
+  EnumerateResources(from, [&](const char* type, unsigned int id, DWORD) {
+    changes.push_back({type, id, ""});
+  });
+  SetResourceModulePath(from);
+  for (Change& change : changes) {
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(change.id), change.type.c_str());
+    const char* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+    if (!bytes) return kFailed;
+    change.bytes.assign(bytes, SizeofResource(nullptr, found));
+  }
+  return Apply(to, changes) ? 0 : kFailed;
+}
+
+int Usage() {
+  fprintf(stderr,
+          "usage: restool list <file>\n"
+          "       restool set <file> <type> <id> <data file>\n"
+          "       restool delete <file> <type> <id>\n"
+          "       restool copy <from file> <to file>\n");
+  return kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  int result = kUsageError;
+  if (command == "list" && argc == 3) {
+    result = List(argv[2]);
+  } else if (command == "set" && argc == 6) {
+    result = Set(argv[2], argv[3], argv[4], argv[5]);
+  } else if (command == "delete" && argc == 5) {
+    result = Delete(argv[2], argv[3], argv[4]);
+  } else if (command == "copy" && argc == 4) {
+    result = Copy(argv[2], argv[3]);
+  }
+  if (result == kUsageError) return Usage();
+  if (result != 0) fprintf(stderr, "restool: %s failed\n", command.c_str());
+  return result;
+}
