@@ -1,0 +1,115 @@
+// Set-up, global volumes and shutdown.
+#include "engine/audio/SoundManager.h"
+
+#include <cstdlib>
+
+SoundManager g_SoundManager;
+
+bool SoundManager::LoadBassLibrary() {
+  if (library) return true;
+  HRSRC resource = FindResourceA(nullptr, MAKEINTRESOURCEA(kResourceId), "BASS");
+  if (!resource) return false;
+  DWORD size = SizeofResource(nullptr, resource);
+  const void* bytes = LockResource(LoadResource(nullptr, resource));
+  if (!bytes || size == 0) return false;
+  char folder[MAX_PATH];
+  DWORD folderLength = GetTempPathA(MAX_PATH, folder);
+  if (folderLength == 0 || folderLength >= MAX_PATH) return false;
+  if (!WriteTempFile(folder, "bas", bytes, size, libraryPath, sizeof libraryPath)) return false;
+  library = LoadLibraryA(libraryPath);
+  if (library && bass.Resolve(library)) return true;
+  // Without every entry point the library is never called.
+  UnloadBassLibrary();
+  return false;
+}
+
+void SoundManager::UnloadBassLibrary() {
+  if (library) FreeLibrary(library);
+  if (libraryPath[0]) DeleteFileA(libraryPath);
+  library = nullptr;
+  libraryPath[0] = '\0';
+  bass = BassFunctions();
+}
+
+void SoundManager::Init(HWND window) {
+  if (!LoadBassLibrary()) return;
+  if (bass.Init(1, 44100, BASS_DEVICE_3D, window, nullptr)) {
+    ready = true;
+    bass.Start();
+    systemVolume = bass.GetVolume();
+    masterVolume = static_cast<int>(masterVolume * systemVolume * 0.01);
+    bass.SetVolume(masterVolume);
+  } else if (bass.ErrorGetCode() == BASS_ERROR_NO3D) {
+    has3D = false;
+  }
+  bass.Set3DFactors(-1, 1.0f, -1);
+  bass.Apply3D();
+  // Sound stays off: nothing of the library is left loaded or on disk.
+  if (!ready) UnloadBassLibrary();
+}
+
+void SoundManager::SetMasterVolume(int percent) {
+  if (!ready) return;
+  masterVolume = static_cast<int>(systemVolume * percent * 0.01);
+  bass.SetVolume(masterVolume);
+}
+
+void SoundManager::SetStreamVolume(int volume) {
+  if (!ready) return;
+  streamVolume = static_cast<uint16_t>(volume);
+  bass.SetConfig(BASS_CONFIG_GVOL_STREAM, volume);
+}
+
+void SoundManager::SetSampleVolume(int volume) {
+  if (!ready) return;
+  sampleVolume = static_cast<uint16_t>(volume);
+  bass.SetConfig(BASS_CONFIG_GVOL_SAMPLE, volume);
+}
+
+void SoundManager::SetListener(const BASS_3DVECTOR& position, const BASS_3DVECTOR& front,
+                               const BASS_3DVECTOR& top) {
+  if (!ready) return;
+  bass.Set3DPosition(&position, nullptr, &front, &top);
+}
+
+int SoundManager::GetSampleCount() const { return static_cast<int>(samples.size()); }
+
+int SoundManager::GetStreamCount() const {
+  std::lock_guard<std::mutex> lock(streamListMutex);
+  return static_cast<int>(streams.size());
+}
+
+const char* SoundManager::GetSampleName(int index) const {
+  if (index < 0 || index >= GetSampleCount()) return nullptr;
+  return samples[index].name;
+}
+
+const char* SoundManager::GetStreamName(int index) const {
+  std::lock_guard<std::mutex> lock(streamListMutex);
+  if (index < 0 || index >= static_cast<int>(streams.size())) return nullptr;
+  return streams[index].name;
+}
+
+void SoundManager::Shutdown() {
+  if (!ready) return;
+  masterVolume = static_cast<int>(systemVolume);
+  bass.SetVolume(masterVolume);
+  for (const SampleSlot& slot : samples) {
+    bass.SampleStop(slot.sample);
+    bass.SampleFree(slot.sample);
+  }
+  for (int i = 0; i < GetStreamCount(); ++i) {
+    HSTREAM stream;
+    {
+      std::lock_guard<std::mutex> lock(streamListMutex);
+      stream = streams[i].stream;
+    }
+    bass.StreamFree(stream);
+  }
+  bass.Stop();
+  bass.Free();
+  UnloadBassLibrary();
+  ready = false;
+  for (unsigned char* bytes : streamBytes) free(bytes);
+  streamBytes.clear();
+}
