@@ -1,0 +1,17 @@
+// The keyboard: 256 key bytes by DIK_ code and buffered key events.
+#pragma once
+
+#include "platform/dinput/SdlInputDevice.h"
+
+class SdlKeyboard : public SdlInputDevice {
+ public:
+  SdlKeyboard();
+
+ protected:
+  void OnEvent(const SDL_Event& event) override;
+  void ReadState(void* data) override;
+  void Reset() override;
+
+ private:
+  BYTE keys[256] = {};
+};

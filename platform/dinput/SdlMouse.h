@@ -1,0 +1,19 @@
+// The mouse: movement and wheel since the last read, four buttons. An
+// exclusive mouse hides the cursor and reports relative motion while acquired.
+#pragma once
+
+#include "platform/dinput/SdlInputDevice.h"
+
+class SdlMouse : public SdlInputDevice {
+ public:
+  SdlMouse();
+
+ protected:
+  void OnEvent(const SDL_Event& event) override;
+  void ReadState(void* data) override;
+  void Reset() override;
+  void OnAcquired(bool acquired) override;
+
+ private:
+  DIMOUSESTATE state = {};
+};
