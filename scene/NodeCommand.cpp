@@ -1,0 +1,17 @@
+#include "scene/NodeCommand.h"
+
+#include <cstdio>
+
+namespace {
+
+void CopyBounded(char (&target)[32], const char* text) {
+  snprintf(target, sizeof target, "%s", text ? text : "");
+}
+
+}  // namespace
+
+NodeCommand::NodeCommand(const char* commandName, int count, const char* const* texts) {
+  CopyBounded(command, commandName);
+  argCount = count < 0 ? 0 : (count > MaxArgs ? MaxArgs : count);
+  for (int i = 0; texts && i < argCount; ++i) CopyBounded(args[i], texts[i]);
+}

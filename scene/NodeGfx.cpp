@@ -1,0 +1,13 @@
+#include "scene/NodeGfx.h"
+
+void NodeGfx::SetSelected(bool isSelected) { selected = isSelected; }
+
+void NodeGfx::SetGizmo(TransformGizmo* link) { gizmo = link; }
+
+GfxTypeDesc* NodeGfx::GetDescriptor() { return nullptr; }
+
+void DestroyGfx(NodeGfx* extension) {
+  if (!extension) return;
+  extension->Release();
+  if (extension->destroy.function) extension->destroy.function(extension);
+}

@@ -1,0 +1,175 @@
+#include "scene/SceneManager.h"
+
+#include "scene/NodeGfx.h"
+#include "scene/NodeTypeRegistry.h"
+#include "scene/ParamTable.h"
+#include "scene/PostStage.h"
+#include "scene/RenderQueue.h"
+#include "scene/ViewCamera.h"
+
+namespace {
+
+// The capture pass draws hidden nodes too: it tests only visibility and
+// whether the type draws in play.
+bool IsCaptured(SceneNode* node, bool playing) {
+  if (!node->IsVisible()) return false;
+  NodeTypeDesc* descriptor = node->GetDescriptor();
+  return !playing || !descriptor || descriptor->DrawsInPlay();
+}
+
+}  // namespace
+
+SceneManager& SceneManager::Instance() {
+  static SceneManager scene;
+  return scene;
+}
+
+SceneManager::SceneManager() = default;
+
+template <class Visit>
+void SceneManager::ForEachNode(Visit visit) {
+  for (SceneNode* node : Controllers()) visit(node);
+  for (SceneNode* node : Objects()) visit(node);
+}
+
+void SceneManager::Init() {
+  TransformMode = 1;
+  NodeTypeRegistry& types = NodeTypeRegistry::Instance();
+  for (int i = 0; i < types.Count(); ++i) {
+    ParamTable* table = types.DescAt(i)->GetParamTable();
+    if (table) table->DeclareOnce();
+  }
+  SelectedNode = nullptr;
+  SelectedGfx = nullptr;
+  Controllers().clear();
+  Objects().clear();
+  CurrentSceneFolder.clear();
+  CurrentSceneName.clear();
+  progressNode_ = types.CreateByKey("Loader");
+  showHelpers = true;
+}
+
+void SceneManager::StartPlay() {
+  keptCamera_ = {ViewCamera::xc, ViewCamera::yc, ViewCamera::zc, ViewCamera::alpha, ViewCamera::betta};
+  playing = true;
+  paused = false;
+  ForEachNode([](SceneNode* node) {
+    node->BeginPlay();
+    node->SetVisible(node->ShowOnStartUp);
+    node->SetActive(node->ActiveOnStartUp);
+    for (NodeGfx* extension : node->extensions) extension->BeginPlay();
+  });
+}
+
+void SceneManager::StopPlay() {
+  playing = false;
+  paused = false;
+  ForEachNode([](SceneNode* node) {
+    node->SetVisible(true);
+    node->SetActive(false);
+    node->EndPlay();
+    for (NodeGfx* extension : node->extensions) extension->EndPlay();
+  });
+  ViewCamera::xc = keptCamera_.xc;
+  ViewCamera::yc = keptCamera_.yc;
+  ViewCamera::zc = keptCamera_.zc;
+  ViewCamera::alpha = keptCamera_.alpha;
+  ViewCamera::betta = keptCamera_.betta;
+}
+
+void SceneManager::PauseAll() {
+  if (!playing) return;
+  paused = true;
+  ForEachNode([](SceneNode* node) {
+    node->Pause();
+    for (NodeGfx* extension : node->extensions) extension->Pause();
+  });
+}
+
+void SceneManager::ResumeAll() {
+  if (!playing) return;
+  paused = false;
+  ForEachNode([](SceneNode* node) {
+    node->Resume();
+    for (NodeGfx* extension : node->extensions) extension->Resume();
+  });
+}
+
+void SceneManager::Update(float dt) {
+  if (paused) return;
+  ForEachNode([dt](SceneNode* node) {
+    if (node->IsUpdateEnabled()) node->Update(dt, UpdateCode);
+    for (NodeGfx* extension : node->extensions) extension->Update(dt, UpdateCode);
+  });
+}
+
+void SceneManager::Render(float dt, bool helpers) {
+  bool postDone = false;
+  for (const RenderQueueLevel& level : RenderQueue::Instance().Levels()) {
+    if (!postDone && level.order > RenderQueue::LastLevelBeforePost) {
+      RenderPrePostPass();
+      postDone = true;
+    }
+    if (level.order != RenderQueue::CaptureLevel) RenderLevelEntries(level, dt, false);
+  }
+  if (!postDone) RenderPrePostPass();
+}
+
+void SceneManager::RenderLevelEntries(const RenderQueueLevel& level, float dt, bool capture) {
+  for (const RenderQueueEntry& entry : level.entries) {
+    if (entry.gfx) {
+      NodeGfx* extension = static_cast<NodeGfx*>(entry.object);
+      if (extension->parent && extension->parent->IsVisible()) entry.gfx(extension, dt, level.order);
+      continue;
+    }
+    SceneNode* node = static_cast<SceneNode*>(entry.object);
+    bool drawn = capture ? IsCaptured(node, playing) : RenderQueue::IsNodeDrawn(node);
+    if (entry.node && drawn) entry.node(node, dt, level.order);
+  }
+}
+
+void SceneManager::RenderPrePostPass() {
+  if (!postStage_) return;
+  if (postStage_->IsCaptureEnabled()) {
+    postStage_->BeginCapture();
+    for (const RenderQueueLevel& level : RenderQueue::Instance().Levels()) {
+      if (level.order == RenderQueue::CaptureLevel) RenderLevelEntries(level, 0, true);
+    }
+    postStage_->EndCapture();
+  }
+  postStage_->Apply();
+}
+
+void SceneManager::Clear() {
+  if (SelectedNode) SelectedNode->SetSelected(false);
+  SelectedNode = nullptr;
+  SelectedGfx = nullptr;
+  ForEachNode([](SceneNode* node) {
+    for (NodeGfx* extension : node->extensions) DestroyGfx(extension);
+    node->extensions.clear();
+    DestroyNode(node);
+  });
+  Controllers().clear();
+  Objects().clear();
+  sceneFolders.clear();
+  RebindParamTables();
+}
+
+// The tables are bound to each node in turn while a file is read or written;
+// afterwards only the selected node's own table stays bound, to it, so that no
+// table is left on a node the editor is not showing or that is gone.
+void SceneManager::RebindParamTables() {
+  NodeTypeDesc* selectedType = SelectedNode ? SelectedNode->GetDescriptor() : nullptr;
+  ParamTable* selectedTable = selectedType ? selectedType->GetParamTable() : nullptr;
+  NodeTypeRegistry& types = NodeTypeRegistry::Instance();
+  for (int i = 0; i < types.Count(); ++i) {
+    ParamTable* table = types.DescAt(i)->GetParamTable();
+    if (!table || table == selectedTable) continue;
+    table->SetOwner(nullptr);
+    table->BindAll();
+  }
+  if (selectedTable) {
+    selectedTable->SetOwner(SelectedNode);
+    selectedTable->BindAll();
+  }
+}

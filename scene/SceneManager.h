@@ -1,0 +1,106 @@
+// The one scene of the process: it owns every node in two lists (controllers
+// and objects), starts and stops play, updates the nodes every frame, walks
+// the render queue to draw them, and reads and writes scene files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3DTypes.h"
+#include "scene/SceneFolder.h"
+#include "scene/SceneNode.h"
+
+class NodeGfx;
+class NodeTypeDesc;
+class PostStage;
+class TextFileWriter;
+class TiXmlElement;
+struct RenderQueueLevel;
+
+class SceneManager {
+ public:
+  // The code every node and extension update gets from the scene.
+  static const int UpdateCode = -34;
+
+  // The scene of the process.
+  static SceneManager& Instance();
+
+  SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+
+  // Start-up set-up; the only place the parameter tables are declared, so it
+  // runs before the first scene load.
+  void Init();
+
+  void StartPlay();
+  void StopPlay();
+  void PauseAll();
+  void ResumeAll();
+  // Controllers before objects; a node before its extensions.
+  void Update(float dt);
+  // The frame walk over the render queue, then, outside play, the helpers.
+  void Render(float dt, bool helpers);
+  // The capture pass and the post-effect chain.
+  void RenderPrePostPass();
+  // Releases every node and empties the scene.
+  void Clear();
+
+  // 0 on success; E_FAIL when the file cannot be parsed or has no "Scene".
+  HRESULT LoadScene(const char* path);
+  void ReadNodes(const TiXmlElement* list, std::vector<SceneNode*>& target, int& count, int total);
+  // 0 on success; E_FAIL when the file cannot be written, and the old file is
+  // then left as it was.
+  HRESULT SaveScene(const char* path);
+  void WriteNodes(TextFileWriter& writer, const std::vector<SceneNode*>& list);
+  // Every node of both lists plus its extensions.
+  int CountNodesAndGfx() const;
+
+  // The stage the frame walk runs before the first level above 24; none by default.
+  void SetPostStage(PostStage* stage) { postStage_ = stage; }
+
+  std::vector<SceneNode*>& Controllers() { return controllerRoot_.children; }
+  std::vector<SceneNode*>& Objects() { return objectRoot_.children; }
+
+  bool playing = false;
+  bool paused = false;
+  bool showHelpers = false;
+  float CamSpeed = 1.5f;
+  int folderIndex = 0;
+  std::vector<SceneFolder> sceneFolders;
+  // Editor state.
+  int TransformMode = 1;
+  SceneNode* SelectedNode = nullptr;
+  NodeGfx* SelectedGfx = nullptr;
+  // The scene file's folder relative to the working folder, and its name.
+  std::string CurrentSceneFolder;
+  std::string CurrentSceneName;
+
+ private:
+  struct CameraValues {
+    float xc, yc, zc, alpha, betta;
+  };
+
+  // Every node, controllers first, each list in order.
+  template <class Visit>
+  void ForEachNode(Visit visit);
+  void RenderLevelEntries(const RenderQueueLevel& level, float dt, bool capture);
+  void RebindParamTables();
+  void KeepSceneFileName(const char* path);
+  void ReadHeader(const TiXmlElement* scene);
+  void ReadFolders(const TiXmlElement* scene);
+  SceneNode* ReadNode(const TiXmlElement* element, int& count, int total);
+  void ReadNodeProperties(SceneNode* node, NodeTypeDesc* descriptor, const TiXmlElement* properties);
+  void ReadNodeExtensions(SceneNode* node, const char* key, const TiXmlElement* element, int& count,
+                          int total);
+  void ReportProgress(int count, int total);
+  void WriteScene(TextFileWriter& writer);
+  void WriteNode(TextFileWriter& writer, SceneNode* node);
+  void WriteExtensions(TextFileWriter& writer, SceneNode* node);
+
+  SceneNode controllerRoot_;
+  SceneNode objectRoot_;
+  CameraValues keptCamera_ = {};
+  SceneNode* progressNode_ = nullptr;
+  PostStage* postStage_ = nullptr;
+};

@@ -1,0 +1,13 @@
+#include "scene/SceneTypes.h"
+
+// Node types, in this order: "Model", "BillBoards", "Flare",
+// "ParticaleBoxEmmiter", "ParticaleEmmiter", "ParticaleModelBoxEmmiter",
+// "ParticaleModelEmmiter", "Terrain", "FlatOcean", "Ocean", "SkyBox", "Sun",
+// "AmbientLight", "DirectionLight", "PointLight", "Back2D", "Fade", "Glow",
+// "DOF", "StaticCamera", "CameraTrack", "AnimatedCamera", "AnimScene",
+// "Track", "Triger", "DualTriger", "Music", "SFX", "Clock3D", "Clock2D",
+// "SaverController", "Messages", "X Day", "BC_GameCore", "GN_GameCore",
+// "GN_Tiled_Line". Extension types, in this order: "Decals", "Grass",
+// "GlobalShadow", "TerraHide", "ProjTexture", "Reflection", "PtL Flare",
+// "Track", "Attach". A type is registered here once it is built.
+void RegisterSceneTypes() {}
