@@ -31,9 +31,9 @@ struct ArchiveEntryInfo {
 
 class MediaArchive {
  public:
-  static const int kResourceId = 455;
+  static constexpr int kResourceId = 455;
   // Names compare on their first kNameLength characters.
-  static const int kNameLength = 512;
+  static constexpr int kNameLength = 512;
 
   // The block stays empty (null, 0, 0) when the resource is missing.
   static void MapResource(MemoryBlock* block, int resourceId);

@@ -16,10 +16,10 @@ class RarArchiveWriter {
   // The whole archive, end block included.
   std::string Bytes() const;
 
-  static const uint8_t kUnpackVersion = 20;
-  static const uint8_t kWin32Host = 2;
-  static const uint32_t kFolderAttribute = 0x10;
-  static const uint32_t kFileAttribute = 0x20;
+  static constexpr uint8_t kUnpackVersion = 20;
+  static constexpr uint8_t kWin32Host = 2;
+  static constexpr uint32_t kFolderAttribute = 0x10;
+  static constexpr uint32_t kFileAttribute = 0x20;
 
  private:
   void AddEntry(const std::string& name, const std::string& bytes, uint16_t flags, uint32_t attributes,

@@ -40,10 +40,10 @@ class RarBlockReader {
   bool Next(RarEntryHeader* entry);
 
   static const unsigned char kMarker[7];
-  static const uint8_t kArchiveHeader = 0x73;
-  static const uint8_t kFileHeader = 0x74;
-  static const uint8_t kEndOfArchive = 0x7B;
-  static const uint16_t kLongBlock = 0x8000;
+  static constexpr uint8_t kArchiveHeader = 0x73;
+  static constexpr uint8_t kFileHeader = 0x74;
+  static constexpr uint8_t kEndOfArchive = 0x7B;
+  static constexpr uint16_t kLongBlock = 0x8000;
 
  private:
   struct Block {

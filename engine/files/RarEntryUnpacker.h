@@ -11,8 +11,8 @@ class RarEntryUnpacker {
   // frees it), or null when the entry cannot be read or fails its CRC.
   static unsigned char* Unpack(const unsigned char* archive, const RarEntryHeader& entry);
 
-  static const uint8_t kStoredMethod = 0x30;
-  static const uint8_t kFirstSupportedVersion = 29;
+  static constexpr uint8_t kStoredMethod = 0x30;
+  static constexpr uint8_t kFirstSupportedVersion = 29;
 
  private:
   static unsigned char* CopyStored(const unsigned char* archive, const RarEntryHeader& entry);
