@@ -30,6 +30,10 @@ if(TESSARY_SANITIZE)
                       -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(TESSARY_FUZZ)
+  # Coverage for the fuzz targets reaches into every library they call.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # tessary_library(<name> [SHARED] [EXCLUDE <regex>] [DEPS <targets...>])
 # A static library of every .cpp in the calling folder except Main.cpp and

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -44,7 +45,9 @@ void AnimController::Update(float dt) {
     blendRemaining -= dt;
     if (blendRemaining < 0.0f) blendRemaining = 0.0f;
   }
-  currentTime += static_cast<int>(dt * 1000.0f);
+  // Whole milliseconds: the fraction is dropped every frame.
+  long long time = static_cast<long long>(currentTime) + static_cast<long long>(dt * 1000.0f);
+  currentTime = static_cast<int>(time < INT_MAX ? time : INT_MAX);
   for (AnimEvent& event : currentNode->events) {
     if (event.time * 1000.0f < currentTime && !event.fired) FireEvent(&event);
   }

@@ -45,9 +45,9 @@ class AnimSequence {
     *key = KeyIndex(timeMs, keys.size());
     *fraction = 0.0f;
     if (*key + 1 >= static_cast<int>(keys.size())) return true;
-    int span = keys[*key + 1].time - keys[*key].time;
+    long long span = static_cast<long long>(keys[*key + 1].time) - keys[*key].time;
     if (span <= 0) return true;
-    float f = static_cast<float>(timeMs - keys[*key].time) / static_cast<float>(span);
+    float f = static_cast<float>(static_cast<long long>(timeMs) - keys[*key].time) / static_cast<float>(span);
     *fraction = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
     return true;
   }

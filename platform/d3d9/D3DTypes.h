@@ -6,15 +6,16 @@
 
 #include "platform/system/System.h"
 
-typedef long HRESULT;
+// 32 bits, as on Windows, so that failure codes are negative.
+typedef int32_t HRESULT;
 typedef uint32_t D3DCOLOR;
 
 const HRESULT S_OK = 0;
 const HRESULT S_FALSE = 1;
-const HRESULT E_FAIL = static_cast<HRESULT>(0x80004005L);
-const HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057L);
-const HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000EL);
-const HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001L);
+const HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+const HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+const HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+const HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 
 inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 inline bool FAILED(HRESULT hr) { return hr < 0; }
@@ -60,6 +61,12 @@ const HRESULT D3DERR_INVALIDCALL = MAKE_D3DHRESULT(2156);
 typedef unsigned int UINT;
 typedef int INT;
 typedef unsigned long ULONG;
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
 struct D3DRECT {
   LONG x1, y1, x2, y2;
