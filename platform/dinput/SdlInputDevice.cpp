@@ -82,6 +82,8 @@ HRESULT SdlInputDevice::GetDeviceData(DWORD recordSize, DIDEVICEOBJECTDATA* data
 }
 
 unsigned long SdlInputDevice::Release() {
+  // No event may reach the device once its own parts are being destroyed.
+  SDL_DelEventWatch(&SdlInputDevice::Watch, this);
   delete this;
   return 0;
 }
