@@ -36,7 +36,9 @@ void SoundManager::Init(HWND window) {
   if (bass.Init(1, 44100, BASS_DEVICE_3D, window, nullptr)) {
     ready = true;
     bass.Start();
-    systemVolume = bass.GetVolume();
+    // An error reads as (DWORD)-1; the volume then stays at full.
+    DWORD volume = bass.GetVolume();
+    systemVolume = volume <= 100 ? static_cast<unsigned int>(volume) : 100;
     masterVolume = static_cast<int>(masterVolume * systemVolume * 0.01);
     bass.SetVolume(masterVolume);
   } else if (bass.ErrorGetCode() == BASS_ERROR_NO3D) {
