@@ -326,3 +326,35 @@ TEST(AudioLibDevice, SyncOnTheMixerThreadCallsBackIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole output path through SDL's disk driver, which writes the device's
+// stereo floats to a file.
+TEST(AudioLibDevice, DiskDriverReceivesTheMixedLevels) {
+  std::string output = test::TempFolder() + "/output.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+  std::string wave = test::ConstantWave(0.5f, 44100);
+  HSAMPLE sample = BASS_SampleLoad(1, wave.data(), 0, static_cast<DWORD>(wave.size()), 1, BASS_SAMPLE_LOOP);
+  HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
+  BASS_ChannelSetAttributes(channel, -1, 50, 100);
+  BASS_ChannelPlay(channel, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  BASS_Free();
+  std::string bytes = test::ReadFile(output);
+  const float* frames = reinterpret_cast<const float*>(bytes.data());
+  size_t count = bytes.size() / (2 * sizeof(float));
+  size_t sounding = 0, wrong = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (frames[2 * i + 1] == 0) continue;
+    ++sounding;
+    wrong += frames[2 * i] != 0.0f || frames[2 * i + 1] != 0.25f;
+  }
+  EXPECT_GT(sounding, 1024u);
+  EXPECT_EQ(wrong, 0u);
+}
+
+}  // namespace
