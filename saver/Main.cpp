@@ -1,10 +1,13 @@
-#include "platform/system/System.h"
+#include <string>
 
-// The screensaver's entry until the show itself lands.
+#include "platform/system/System.h"
+#include "saver/SaverApp.h"
+
+// The process command line as Windows hands it over: the program name in
+// quotes, then the arguments separated by blanks.
 int main(int argc, char** argv) {
   UseCNumericLocale();
-  CrtSrand(static_cast<unsigned int>(timeGetTime()));
-  MessageBoxA(nullptr, "The show is not built yet: only the engine's foundation exists.", "Tessary",
-              MB_OK | MB_ICONINFORMATION);
-  return 0;
+  std::string commandLine = std::string("\"") + (argc > 0 ? argv[0] : "tessary") + "\"";
+  for (int i = 1; i < argc; ++i) commandLine += std::string(" ") + argv[i];
+  return WinMain(nullptr, nullptr, commandLine.c_str(), 1);
 }

@@ -73,7 +73,8 @@ LRESULT ListMessage(DialogControls* controls, int id, UINT message, WPARAM wPara
 LRESULT SliderMessage(DialogControls* controls, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case TBM_SETRANGE:
-      controls->SetSliderRange(id, static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam)));
+      controls->SetSliderRange(id, static_cast<int16_t>(LOWORD(lParam)),
+                               static_cast<int16_t>(HIWORD(lParam)));
       return 0;
     case TBM_SETPOS:
       controls->SetSliderPosition(id, static_cast<int>(lParam));
@@ -166,7 +167,8 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogControls* controls = ControlsWith(dialog, id);
   if (!controls) return 0;
-  if (message >= CB_ADDSTRING && message <= CB_SETITEMDATA) return ListMessage(controls, id, message, wParam, lParam);
+  if (message >= CB_ADDSTRING && message <= CB_SETITEMDATA)
+    return ListMessage(controls, id, message, wParam, lParam);
   return SliderMessage(controls, id, message, wParam, lParam);
 }
 

@@ -32,7 +32,8 @@ GtkDialogControls* GtkDialogControls::Build(const std::string& description) {
   return new GtkDialogControls(builder, GTK_WINDOW(window));
 }
 
-GtkDialogControls::GtkDialogControls(GtkBuilder* builder, GtkWindow* window) : builder_(builder), window_(window) {
+GtkDialogControls::GtkDialogControls(GtkBuilder* builder, GtkWindow* window)
+    : builder_(builder), window_(window) {
   GObject* paint = gtk_builder_get_object(builder, "paint");
   if (paint && GTK_IS_DRAWING_AREA(paint)) paint_ = GTK_WIDGET(paint);
 }
@@ -77,7 +78,8 @@ GtkWidget* GtkDialogControls::Widget(int id) const {
 
 void GtkDialogControls::Command(int id, unsigned int code) {
   if (updating_ || ended_) return;
-  SendDialogMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(dialog_, id)));
+  SendDialogMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, code),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog_, id)));
 }
 
 // GTK reports no scroll codes: a change while the pointer drags is a thumb

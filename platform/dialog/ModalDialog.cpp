@@ -6,19 +6,9 @@
 
 #include "platform/dialog/Dialog.h"
 #include "platform/dialog/GtkDialogControls.h"
+#include "platform/dialog/GtkStart.h"
 
 namespace {
-
-// GTK would take the process locale from the environment: numbers stay "C".
-bool StartGtk() {
-  static bool started = [] {
-    gtk_disable_setlocale();
-    bool ok = gtk_init_check(nullptr, nullptr);
-    UseCNumericLocale();
-    return ok;
-  }();
-  return started;
-}
 
 std::map<HWND, GtkDialogControls*>& OpenDialogs() {
   static std::map<HWND, GtkDialogControls*> dialogs;

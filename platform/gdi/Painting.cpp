@@ -34,7 +34,8 @@ void PutOnX11Window(const DeviceContext& context) {
   auto* data = static_cast<char*>(malloc(context.pixels.size() * 4));
   if (!data) return;
   memcpy(data, context.pixels.data(), context.pixels.size() * 4);
-  XImage* image = XCreateImage(display, visual, depth, ZPixmap, 0, data, context.width, context.height, 32, 0);
+  XImage* image =
+      XCreateImage(display, visual, depth, ZPixmap, 0, data, context.width, context.height, 32, 0);
   if (!image) {
     free(data);
     return;

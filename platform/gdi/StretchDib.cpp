@@ -63,7 +63,8 @@ int StretchDIBits(HDC context, int destX, int destY, int destWidth, int destHeig
                   DWORD operation) {
   if (!context || !info || usage != DIB_RGB_COLORS || operation != SRCCOPY) return 0;
   DibReader source(info, bits);
-  if (!source.Supported() || destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return 0;
+  if (!source.Supported() || destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+    return 0;
   for (int y = 0; y < destHeight; ++y) {
     int sy = sourceY + static_cast<int>(static_cast<int64_t>(y) * sourceHeight / destHeight);
     if (sy < 0 || sy >= source.Height() || destY + y < 0 || destY + y >= context->height) continue;

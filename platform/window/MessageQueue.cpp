@@ -12,7 +12,9 @@
 
 namespace {
 
-LPARAM PointParam(int x, int y) { return static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | (x & 0xFFFF)); }
+LPARAM PointParam(int x, int y) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(y) << 16) | (x & 0xFFFF));
+}
 
 bool InFilter(UINT message, UINT filterMin, UINT filterMax) {
   if (filterMin == 0 && filterMax == 0) return true;
@@ -56,18 +58,21 @@ bool MessageQueue::KillTimer(HWND window, UINT_PTR id) {
 }
 
 void MessageQueue::Forget(HWND window) {
-  posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return m.hwnd == window; }),
-                posted_.end());
+  posted_.erase(
+      std::remove_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return m.hwnd == window; }),
+      posted_.end());
   paints_.erase(window);
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window; }),
-                timers_.end());
+  timers_.erase(
+      std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window; }),
+      timers_.end());
 }
 
 bool MessageQueue::Peek(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove) {
   ReadDisplay();
   if (TakePosted(message, window, filterMin, filterMax, remove)) return true;
   if (quit_ && InFilter(WM_QUIT, filterMin, filterMax)) {
-    *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, static_cast<DWORD>(timeGetTime()), {}};
+    *message =
+        MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0, static_cast<DWORD>(timeGetTime()), {}};
     if (remove) quit_ = false;
     return true;
   }
@@ -155,7 +160,8 @@ void MessageQueue::ReportActivation() {
   if (active == active_) return;
   active_ = active;
   for (WindowRecord* record : WindowTable::Instance().All()) {
-    if (record->sdl) Post(MSG{record, WM_ACTIVATEAPP, active ? 1u : 0u, 0, static_cast<DWORD>(timeGetTime()), {}});
+    if (record->sdl)
+      Post(MSG{record, WM_ACTIVATEAPP, active ? 1u : 0u, 0, static_cast<DWORD>(timeGetTime()), {}});
   }
 }
 

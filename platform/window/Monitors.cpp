@@ -45,7 +45,8 @@ BOOL EnumDisplayDevicesA(const char* device, DWORD index, DISPLAY_DEVICEA* resul
     CopyText(result->DeviceName, sizeof(result->DeviceName), name);
   }
   CopyText(result->DeviceString, sizeof(result->DeviceString), SDL_GetDisplayName(display));
-  result->StateFlags = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | (display == 0 ? DISPLAY_DEVICE_PRIMARY_DEVICE : 0);
+  result->StateFlags =
+      DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | (display == 0 ? DISPLAY_DEVICE_PRIMARY_DEVICE : 0);
   return 1;
 }
 
@@ -53,8 +54,8 @@ BOOL EnumDisplaySettingsA(const char* device, DWORD mode, DEVMODEA* result) {
   int display = DisplayFromName(device);
   SDL_Rect bounds;
   SDL_DisplayMode current;
-  if (!result || mode != ENUM_CURRENT_SETTINGS || display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 ||
-      SDL_GetCurrentDisplayMode(display, &current) != 0) {
+  if (!result || mode != ENUM_CURRENT_SETTINGS || display < 0 ||
+      SDL_GetDisplayBounds(display, &bounds) != 0 || SDL_GetCurrentDisplayMode(display, &current) != 0) {
     return 0;
   }
   result->dmPosition = POINT{bounds.x, bounds.y};

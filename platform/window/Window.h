@@ -21,12 +21,31 @@ typedef void* HMENU;
 typedef void* HMONITOR;
 typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-struct POINT { LONG x, y; };
-struct RECT { LONG left, top, right, bottom; };
-struct MSG { HWND hwnd; UINT message; WPARAM wParam; LPARAM lParam; DWORD time; POINT pt; };
+struct POINT {
+  LONG x, y;
+};
+struct RECT {
+  LONG left, top, right, bottom;
+};
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+};
 struct WNDCLASSA {
-  UINT style; WNDPROC lpfnWndProc; int cbClsExtra; int cbWndExtra; HMODULE hInstance;
-  HICON hIcon; HCURSOR hCursor; HBRUSH hbrBackground; const char* lpszMenuName; const char* lpszClassName;
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HMODULE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  const char* lpszMenuName;
+  const char* lpszClassName;
 };
 
 // ---- Messages (Windows values) ----------------------------------------------
@@ -41,7 +60,9 @@ const WPARAM SC_NEXTWINDOW = 0xF040, SC_PREVWINDOW = 0xF050, SC_CLOSE = 0xF060, 
 const WPARAM PBT_APMQUERYSUSPEND = 0x0000;
 inline unsigned int LOWORD(uintptr_t value) { return value & 0xFFFF; }
 inline unsigned int HIWORD(uintptr_t value) { return (value >> 16) & 0xFFFF; }
-inline WPARAM MAKEWPARAM(unsigned int low, unsigned int high) { return (low & 0xFFFF) | ((high & 0xFFFF) << 16); }
+inline WPARAM MAKEWPARAM(unsigned int low, unsigned int high) {
+  return (low & 0xFFFF) | ((high & 0xFFFF) << 16);
+}
 
 // ---- Virtual-key codes (letters and digits are their upper-case ASCII) ------
 const WPARAM VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11;
@@ -106,8 +127,19 @@ const int SM_CXSCREEN = 0, SM_CYSCREEN = 1;
 const DWORD DISPLAY_DEVICE_ATTACHED_TO_DESKTOP = 0x1, DISPLAY_DEVICE_PRIMARY_DEVICE = 0x4;
 const DWORD DISPLAY_DEVICE_MIRRORING_DRIVER = 0x8;
 const DWORD ENUM_CURRENT_SETTINGS = 0xFFFFFFFF, MONITOR_DEFAULTTONULL = 0;
-struct DISPLAY_DEVICEA { DWORD cb; char DeviceName[32]; char DeviceString[128]; DWORD StateFlags; };
-struct DEVMODEA { DWORD dmSize; POINT dmPosition; DWORD dmBitsPerPel; DWORD dmPelsWidth; DWORD dmPelsHeight; };
+struct DISPLAY_DEVICEA {
+  DWORD cb;
+  char DeviceName[32];
+  char DeviceString[128];
+  DWORD StateFlags;
+};
+struct DEVMODEA {
+  DWORD dmSize;
+  POINT dmPosition;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+};
 
 int GetSystemMetrics(int index);
 // Without a device name: display adapter number index (primary first); with

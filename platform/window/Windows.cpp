@@ -12,7 +12,9 @@ namespace {
 int g_cursorCount = 0;
 HCURSOR g_cursor = nullptr;
 
-unsigned long ForeignId(HWND window) { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window)); }
+unsigned long ForeignId(HWND window) {
+  return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window));
+}
 
 // SDL talks to the server on a connection of its own: its requests are
 // flushed so that our connection sees the window at once.
@@ -39,7 +41,8 @@ bool CreateTopLevel(WindowRecord* record, DWORD exStyle, int x, int y, int width
 
 bool CreateForeignChild(WindowRecord* record, HWND parent, int x, int y, int width, int height) {
   RECT rect{x, y, x + width, y + height};
-  record->x11 = X11Connection::Instance().CreateChild(ForeignId(parent), rect, (record->style & WS_VISIBLE) != 0);
+  record->x11 =
+      X11Connection::Instance().CreateChild(ForeignId(parent), rect, (record->style & WS_VISIBLE) != 0);
   record->ownX11Window = record->x11 != 0;
   return record->ownX11Window;
 }
@@ -150,7 +153,9 @@ BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
 
 // The window manager takes the program's icon from its desktop entry; the
 // handle only names the resource.
-HICON LoadIconA(HMODULE, int resourceId) { return reinterpret_cast<HICON>(static_cast<intptr_t>(resourceId)); }
+HICON LoadIconA(HMODULE, int resourceId) {
+  return reinterpret_cast<HICON>(static_cast<intptr_t>(resourceId));
+}
 
 HCURSOR LoadCursorA(HMODULE, int cursorId) {
   if (cursorId != IDC_ARROW || !WindowTable::StartVideo()) return nullptr;

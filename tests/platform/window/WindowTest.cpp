@@ -1,6 +1,6 @@
-#include "platform/window/Window.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/window/Window.h"
 // Xlib defines None, which gtest also names: gtest first.
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -55,9 +55,10 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, TestWindowHasItsClientSizeAndGetsCreateAndPaint) {
   RECT rect{50, 50, 650, 450};
   AdjustWindowRect(&rect, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0);
-  HWND window = CreateWindowExA(0, "Vortane Tessary", "Vortane Tessary",
-                                WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, rect.left, rect.top,
-                                rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
+  HWND window =
+      CreateWindowExA(0, "Vortane Tessary", "Vortane Tessary",
+                      WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, rect.left, rect.top,
+                      rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   ASSERT_FALSE(g_received.empty());
   EXPECT_EQ(g_received.front(), WM_CREATE);
@@ -73,8 +74,8 @@ TEST_F(WindowTest, TestWindowHasItsClientSizeAndGetsCreateAndPaint) {
 }
 
 TEST_F(WindowTest, KeysButtonsTimersAndQuitArriveThroughThePump) {
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, "Vortane Tessary", "Vortane Tessary", WS_POPUP | WS_VISIBLE, 0, 0,
-                                320, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, "Vortane Tessary", "Vortane Tessary", WS_POPUP | WS_VISIBLE, 0,
+                                0, 320, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
@@ -106,8 +107,8 @@ TEST_F(WindowTest, KeysButtonsTimersAndQuitArriveThroughThePump) {
 
 TEST_F(WindowTest, SecondInstanceIsFoundByClassAndByTitle) {
   EXPECT_EQ(FindWindowA("Vortane Tessary", nullptr), nullptr);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, "Vortane Tessary", "Vortane Tessary", WS_POPUP | WS_VISIBLE, 0, 0,
-                                64, 64, nullptr, nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, "Vortane Tessary", "Vortane Tessary", WS_POPUP | WS_VISIBLE, 0,
+                                0, 64, 64, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(FindWindowA("Vortane Tessary", nullptr), window);
   EXPECT_EQ(FindWindowA(nullptr, "Vortane Tessary"), window);
@@ -141,8 +142,8 @@ TEST_F(WindowTest, ChildOfAForeignWindowCoversItAndEndsWithIt) {
   ASSERT_TRUE(GetClientRect(parentHandle, &rect));
   EXPECT_EQ(rect.right, 152);
   EXPECT_EQ(rect.bottom, 112);
-  HWND child = CreateWindowExA(0, "Vortane Tessary", "Vortane Tessary", WS_CHILD | WS_VISIBLE, 0, 0, rect.right,
-                               rect.bottom, parentHandle, nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExA(0, "Vortane Tessary", "Vortane Tessary", WS_CHILD | WS_VISIBLE, 0, 0,
+                               rect.right, rect.bottom, parentHandle, nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(GetSdlWindow(child), nullptr);
   EXPECT_NE(GetX11Window(child), 0u);

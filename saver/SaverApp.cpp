@@ -1,0 +1,80 @@
+#include "saver/SaverApp.h"
+
+#include <ctime>
+
+#include "engine/files/LogFile.h"
+#include "engine/render/RenderDevice.h"
+
+SaverApp* g_SaverApp = nullptr;
+
+namespace {
+
+const char kWindowClass[] = "Vortane Tessary";
+
+}  // namespace
+
+bool IsWindowsNT() { return true; }
+
+bool LoadMultiMonitorApi() { return true; }
+
+int WinMain(HMODULE instance, HMODULE, const char* commandLine, int) {
+  CrtSrand(static_cast<unsigned int>(time(nullptr)));
+  SaverApp* app = new SaverApp;  // lives until the process ends
+  app->Create(instance, commandLine);
+  app->Run();
+  return 0;
+}
+
+SaverApp::SaverApp() { g_SaverApp = this; }
+
+LRESULT SaverApp::DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void SaverApp::Create(HMODULE moduleInstance, const char* commandLine) {
+  ReadConfigFiles();
+  instance = moduleInstance;
+  mode = ParseCommandLine(commandLine);
+  g_Log.Enabled = loggingEnabled;
+  if (IsDisplayMode(mode)) g_Log.Open("Saver_Log.txt");
+  if (mode == ModeConfigure) g_Log.Open("Config_Log.txt");
+  if (g_RenderDevice.Initialize() != 0) canRun = false;
+  if (canRun && FindWindowA(kWindowClass, nullptr)) canRun = false;
+  if (canRun && FindWindowA(nullptr, texts.Get(TextOptionsCaption))) canRun = false;
+  if (!canRun) return;
+  OnBeforeCreateWindows();
+  EnumerateMonitors();
+  if (IsDisplayMode(mode)) {
+    if (CreateSaverWindows() < 0) g_Log.Write("Cannot create Saver Window!");
+    g_Log.Write("Create Saver Window complete");
+  }
+}
+
+int SaverApp::Run() {
+  if (!canRun) return 0;
+  if (mode == ModeConfigure) {
+    DoConfig();
+  } else if (mode == ModeChangePassword) {
+    ChangePassword();
+  } else if (!mainWindow) {
+    // Without its window a display mode could only spin: it ends at once.
+    g_Log.Write("No saver window: nothing to show.");
+  } else {
+    ReadRegistrySettings(settings);
+    OnSettingsLoaded();
+    ApplyDisplayModeToSettings();
+    RunSaver();
+    DestroyWindow(mainWindow);
+  }
+  return 0;
+}
+
+// The device keeps only modes it lists; the settings take what it chose.
+void SaverApp::ApplyDisplayModeToSettings() {
+  g_RenderDevice.SetDisplayMode(settings.Width, settings.Height, settings.BitCount, settings.FSAA);
+  const VideoSettings& chosen = g_RenderDevice.videoSettings;
+  settings.Width = static_cast<int>(chosen.width);
+  settings.Height = static_cast<int>(chosen.height);
+  settings.BitCount = DisplayMode::BitCountOf(chosen.backBufferFormat);
+  settings.FSAA = chosen.multiSampleType;
+}

@@ -1,0 +1,128 @@
+// The screensaver application: reads its configuration, decides its run mode
+// from the command line, checks that it may run, makes the windows of the
+// mode and hands over to the configuration dialog, the password change or
+// the show. One object lives for the whole process (g_SaverApp).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/files/BitmapImage.h"
+#include "platform/d3d9/D3DTypes.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/window/Window.h"
+#include "saver/DialogTexts.h"
+#include "saver/MonitorRecord.h"
+#include "saver/SaverMode.h"
+#include "saver/SaverSettings.h"
+
+class SaverApp {
+ public:
+  static const int MaxMonitors = 9;
+  static const int RegistryPathSize = 512;
+  static const int TimerId = 7;
+
+  SaverApp();
+  virtual ~SaverApp() = default;
+
+  // ---- Virtual operations, in slot order ------------------------------------
+  virtual void OnSettingsLoaded() {}
+  virtual void OnSettingsSaved() {}
+  virtual void OnSettingsReset() {}
+  virtual void RefreshDialogText() {}
+  virtual void InitExtraControls(HWND dialog) {}
+  virtual INT_PTR DefaultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) { return 0; }
+  virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void OnBeforeCreateWindows() {}
+  virtual void InitDeviceStates() {}
+  virtual void ShowLoadingScreen() {}
+  virtual int OnBeforeSceneLoad() { return 0; }
+  virtual void FrameMove(float dt) {}
+  virtual void Render(float dt) {}
+  virtual int OnShutdown() { return 0; }
+
+  // ---- Start-up and modes -----------------------------------------------------
+  // `commandLine` is the whole process command line, program name first.
+  void Create(HMODULE instance, const char* commandLine);
+  int Run();
+  SaverMode ParseCommandLine(const char* text);
+  void EnumerateMonitors();
+  HRESULT CreateSaverWindows();
+
+  // ---- Settings and texts ---------------------------------------------------------
+  void ReadConfigFiles();
+  void ReadSettingsFile(const char* fileName);
+  void ReadRegistrySettings(SaverSettings& target);
+  void WriteRegistrySettings(const SaverSettings& source);
+
+  // ---- Dialogs -------------------------------------------------------------------------
+  void DoConfig();
+  INT_PTR ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  void FillModeLists(HWND dialog);
+  void InitDialogControls(HWND dialog);
+
+  // ---- Display modes, preview and password ----------------------------------------------
+  int RunSaver();
+  LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void Shutdown();
+  void ChangePassword();
+
+  // ---- State -------------------------------------------------------------------------------
+  // Start-up.
+  HMODULE instance = nullptr;
+  SaverMode mode = ModeConfigure;
+  HWND parentWindow = nullptr;
+  HWND mainWindow = nullptr;
+  MonitorRecord monitors[MaxMonitors] = {};
+  int monitorCount = 0;
+  bool canRun = true;
+  bool quit = false;
+  bool loggingEnabled = false;
+
+  // Settings and texts: the defaults block (built in, then the settings file),
+  // the current settings and the key path under HKEY_CURRENT_USER.
+  SaverSettings defaultSettings;
+  SaverSettings settings;
+  char registryPath[RegistryPathSize] = "Software\\Vortane\\Tessary";
+  char webSiteUrl[256] = "";
+  DialogTexts texts;
+
+  // Dialogs and preview.
+  BitmapImage settingsPicture;
+  BitmapImage logo;
+  BitmapImage previewPicture;
+
+  // Frame loop.
+  float lastFrameTime = 0;
+  int frameCounter = 0;
+  int frameRate = 0;
+  int bufferParity = 1;
+  float fadeValue = 1.0f;
+  int mouseMoveTolerance = 65;
+  bool windows9x = false;
+
+ private:
+  void ApplyDisplayModeToSettings();
+  void SetGammaLabel(HWND dialog);
+  void OnDialogCommand(HWND dialog, int id, unsigned int code);
+  void OnListSelection(HWND dialog, int id);
+  void RestoreDefaults(HWND dialog);
+  void SetDialogTexts(HWND dialog);
+  bool OpenRegistryKey(REGSAM access, HKEY* key);
+  HWND CreatePreviewWindow();
+  HRESULT CreateRunWindows();
+  HWND CreateTestWindow();
+  bool EndsOnInput() const { return mode != ModeTest; }
+  static bool IsEndingCommand(WPARAM command);
+  LRESULT HandlePreviewMessage(HWND window, UINT message);
+  bool shutDown_ = false;
+};
+
+extern SaverApp* g_SaverApp;
+
+// The platform reports the NT family (Linux has no Windows 9x password check).
+bool IsWindowsNT();
+// The monitor functions are the window layer's own: always available.
+bool LoadMultiMonitorApi();
+// Builds the SaverApp, creates and runs it.
+int WinMain(HMODULE instance, HMODULE previousInstance, const char* commandLine, int showCommand);
