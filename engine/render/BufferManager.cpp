@@ -61,6 +61,18 @@ BufferManager::BufferManager()
       screenVertexFormat(),
       meshVertexFormat() {}
 
+BufferManager::~BufferManager() {
+  for (VertexBufferSlot& slot : vertexBuffers) {
+    if (slot.buffer) slot.buffer->Release();
+  }
+  for (IndexBufferSlot& slot : indexBuffers) {
+    if (slot.buffer) slot.buffer->Release();
+  }
+  for (VertexFormat& format : formats) {
+    if (format.declaration) format.declaration->Release();
+  }
+}
+
 void BufferManager::Init(HWND window) {
   this->window = window;
   currentVertexBuffer = -1;

@@ -17,6 +17,10 @@
 class BufferManager {
  public:
   BufferManager();
+  // Buffers and declarations live until the process ends.
+  ~BufferManager();
+  BufferManager(const BufferManager&) = delete;
+  BufferManager& operator=(const BufferManager&) = delete;
 
   void Init(HWND window);
   void DefineVertexFormats();
