@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/window/Window.h"
@@ -70,7 +71,8 @@ INT_PTR SendDialogMessageA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 // numeric id, sends WM_INITDIALOG with `param`, runs until EndDialog; Esc sends
 // WM_COMMAND IDCANCEL and Enter IDOK, as on Windows. -1 when the resource is
 // missing or no display is available.
-INT_PTR DialogBoxParamA(HMODULE instance, const char* templateName, HWND owner, DLGPROC procedure, LPARAM param);
+INT_PTR DialogBoxParamA(HMODULE instance, const char* templateName, HWND owner, DLGPROC procedure,
+                        LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 
 // ---- Control calls of the dialog procedures --------------------------------------
@@ -87,3 +89,29 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 // The control's rectangle in the dialog's client area.
 BOOL GetDlgItemRect(HWND dialog, int id, RECT* rect);
+
+// ---- File dialogs ----------------------------------------------------------------
+// The GTK file chooser behind the Windows open and save calls. The filter is
+// one pattern ("*.xml"); on success lpstrFile receives the full path and
+// lpstrFileTitle the file name alone (each cut to nothing and failing when
+// it does not fit). The working folder is left as it was.
+struct OPENFILENAMEA {
+  HWND hwndOwner;
+  const char* lpstrFilter;
+  DWORD nFilterIndex;
+  char* lpstrFile;
+  DWORD nMaxFile;
+  char* lpstrFileTitle;
+  DWORD nMaxFileTitle;
+  const char* lpstrInitialDir;
+  const char* lpstrTitle;
+  DWORD Flags;
+  const char* lpstrDefExt;
+};
+const DWORD OFN_OVERWRITEPROMPT = 0x2, OFN_PATHMUSTEXIST = 0x800, OFN_FILEMUSTEXIST = 0x1000;
+BOOL GetOpenFileNameA(OPENFILENAMEA* dialog);
+BOOL GetSaveFileNameA(OPENFILENAMEA* dialog);
+// Tests answer instead of a person: the recorder gets each request and
+// returns the chosen full path, or "" to cancel. An empty recorder removes it.
+using FileDialogRecorder = std::function<std::string(const OPENFILENAMEA& dialog, bool save)>;
+void SetFileDialogRecorder(FileDialogRecorder recorder);

@@ -1,0 +1,16 @@
+// The open-file dialog as the engine's panels use it: a file below the
+// working folder, given back as its folder and its name.
+#pragma once
+
+#include <cstddef>
+
+// Starts in working folder + startSubfolder (callers pass "\Data\"), shows
+// files matching `filter` ("*.xml"). On success the working folder is as it
+// was, `outFolder` holds the chosen file's folder relative to the working
+// folder (ending in a separator) and `outFileName` its name; both buffers hold
+// kFileDialogBufferSize characters. False on cancel or for a file outside the
+// working folder, outputs untouched.
+bool ShowOpenFileDialog(char* outFileName, char* outFolder, const char* startSubfolder, const char* filter,
+                        void* owner);
+
+constexpr size_t kFileDialogBufferSize = 512;

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "engine/files/FileDialogs.h"
+#include "platform/dialog/Dialog.h"
+
+namespace {
+
+std::string WorkingFolder() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+class FileDialogsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetFileDialogRecorder(nullptr); }
+};
+
+TEST_F(FileDialogsTest, GivesTheChosenFileRelativeToTheWorkingFolder) {
+  std::string working = WorkingFolder();
+  SetFileDialogRecorder([&](const OPENFILENAMEA& dialog, bool save) {
+    EXPECT_FALSE(save);
+    EXPECT_STREQ(dialog.lpstrTitle, "Open File");
+    EXPECT_STREQ(dialog.lpstrFilter, "*.xml");
+    EXPECT_STREQ(dialog.lpstrFile, "*.xml");
+    EXPECT_STREQ(dialog.lpstrDefExt, "*.xml");
+    EXPECT_EQ(dialog.nFilterIndex, 1u);
+    EXPECT_EQ(dialog.Flags, OFN_FILEMUSTEXIST);
+    EXPECT_EQ(std::string(dialog.lpstrInitialDir), working + "\\Data\\");
+    EXPECT_EQ(chdir("/"), 0);
+    return working + "/Data/Scenes/demo.xml";
+  });
+  char name[kFileDialogBufferSize] = "old";
+  char folder[kFileDialogBufferSize] = "old";
+  ASSERT_TRUE(ShowOpenFileDialog(name, folder, "\\Data\\", "*.xml", nullptr));
+  EXPECT_STREQ(name, "demo.xml");
+  EXPECT_STREQ(folder, "Data/Scenes/");
+  EXPECT_EQ(WorkingFolder(), working);
+}
+
+TEST_F(FileDialogsTest, CancelAndOutsideFilesLeaveTheOutputs) {
+  struct Case {
+    const char* what;
+    std::string chosen;
+  } cases[] = {{"cancel", ""},
+               {"outside", "/etc/passwd"},
+               {"too long", WorkingFolder() + "/" + std::string(600, 'x')}};
+  for (const Case& c : cases) {
+    SetFileDialogRecorder([&](const OPENFILENAMEA&, bool) { return c.chosen; });
+    char name[kFileDialogBufferSize] = "old";
+    char folder[kFileDialogBufferSize] = "old";
+    EXPECT_FALSE(ShowOpenFileDialog(name, folder, "\\Data\\", "*.*", nullptr)) << c.what;
+    EXPECT_STREQ(name, "old");
+    EXPECT_STREQ(folder, "old");
+  }
+}
+
+TEST_F(FileDialogsTest, SaveAddsTheDefaultExtension) {
+  struct Case {
+    const char* chosen;
+    const char* defaultExtension;
+    const char* expected;
+  } cases[] = {{"/w/scene", "xml", "/w/scene.xml"},
+               {"/w/scene", "*.xml", "/w/scene.xml"},
+               {"/w/scene.txt", "xml", "/w/scene.txt"},
+               {"/w/scene", "*.*", "/w/scene"}};
+  for (const Case& c : cases) {
+    SetFileDialogRecorder([&](const OPENFILENAMEA&, bool save) {
+      EXPECT_TRUE(save);
+      return std::string(c.chosen);
+    });
+    char file[64] = "";
+    char title[64] = "";
+    OPENFILENAMEA dialog = {};
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = sizeof file;
+    dialog.lpstrFileTitle = title;
+    dialog.nMaxFileTitle = sizeof title;
+    dialog.lpstrDefExt = c.defaultExtension;
+    ASSERT_TRUE(GetSaveFileNameA(&dialog));
+    EXPECT_STREQ(file, c.expected);
+    EXPECT_STREQ(title, strrchr(c.expected, '/') + 1);
+  }
+}
+
+}  // namespace
