@@ -41,10 +41,10 @@ const ErrorText ErrorTexts[] = {
      "the current desktop display\nsettings."},
     {0x8200000Au,
      "A D3D object has a non-zero reference\ncount (meaning things were not properly\ncleaned up."},
-    {0x8007000Eu, "Not enough memory."},
+    {static_cast<uint32_t>(E_OUTOFMEMORY), "Not enough memory."},
     {0x8200000Bu, "Could not load required media."},
     {0x8200000Cu, "Could not reset the Direct3D device."},
-    {0x8876017Cu, "Not enough video memory."},
+    {static_cast<uint32_t>(D3DERR_OUTOFVIDEOMEMORY), "Not enough video memory."},
 };
 
 bool SameMode(const DisplayMode& a, const DisplayMode& b) {

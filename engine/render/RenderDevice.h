@@ -64,7 +64,6 @@ class RenderDevice {
   void GetProjectionMatrix(D3DXMATRIX& out) const { out = projectionMatrix; }
   void GetCamera(D3DXVECTOR3& eye, D3DXVECTOR3& lookAt, D3DXVECTOR3& up) const;
   const D3DXMATRIX& GetWorldViewProjection() const { return worldViewProjection; }
-  const D3DXPLANE* GetFrustumPlanes() const { return frustumPlanes; }
   void UpdateWorldViewProjection();
   void UpdateFrustum();
   float GetAspectRatio() const;
