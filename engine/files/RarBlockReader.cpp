@@ -27,6 +27,8 @@ uint16_t HeaderCrc(const unsigned char* header, size_t size) {
   return static_cast<uint16_t>(crc32(0, header + 2, static_cast<uInt>(size - 2)) & 0xFFFF);
 }
 
+const size_t kArchiveHeaderSize = 13;
+
 }  // namespace
 
 const unsigned char RarBlockReader::kMarker[7] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
@@ -49,6 +51,17 @@ RarBlockReader::RarBlockReader(const unsigned char* data, size_t size) : data_(d
 
 // The block at the current offset, when its header is whole, its CRC right
 // and the block fits in the archive.
+// File and archive headers must match their CRC; an archive header that
+// carries an old-style comment covers only its fixed part. Other blocks are
+// skipped by their size: the next header's CRC catches a walk gone astray.
+bool RarBlockReader::HasSoundCrc(const unsigned char* header, const Block& block) {
+  uint16_t stored = ReadU16(header);
+  if (block.type == kFileHeader) return HeaderCrc(header, block.headerSize) == stored;
+  if (block.type != kArchiveHeader) return true;
+  if (HeaderCrc(header, block.headerSize) == stored) return true;
+  return block.headerSize > kArchiveHeaderSize && HeaderCrc(header, kArchiveHeaderSize) == stored;
+}
+
 bool RarBlockReader::ReadBlock(Block* block) const {
   if (size_ - offset_ < kBaseHeaderSize) return false;
   const unsigned char* header = data_ + offset_;
@@ -58,7 +71,7 @@ bool RarBlockReader::ReadBlock(Block* block) const {
   block->dataSize = 0;
   size_t minimum = kBaseHeaderSize + ((block->flags & kLongBlock) ? 4 : 0);
   if (block->headerSize < minimum || block->headerSize > size_ - offset_) return false;
-  if (HeaderCrc(header, block->headerSize) != ReadU16(header)) return false;
+  if (!HasSoundCrc(header, *block)) return false;
   if (block->flags & kLongBlock) block->dataSize = ReadU32(header + kBaseHeaderSize);
   if (block->type == kFileHeader && block->headerSize >= kFileHeaderSize + 8 &&
       (block->flags & kLargeSizes)) {

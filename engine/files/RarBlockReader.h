@@ -1,7 +1,8 @@
 // Walks the blocks of an old-format RAR archive (versions 1.5 to 4.x) held in
-// memory: marker, archive header, then file headers with their data. Every
-// header is checked against its CRC and its sizes against the bytes at hand;
-// the walk ends at the first block that is damaged or does not fit.
+// memory: marker, archive header, then file headers with their data. Archive
+// and file headers are checked against their CRC and every block's sizes
+// against the bytes at hand; the walk ends at the first block that is
+// damaged or does not fit.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +53,7 @@ class RarBlockReader {
     size_t headerSize;
     uint64_t dataSize;
   };
+  static bool HasSoundCrc(const unsigned char* header, const Block& block);
   bool ReadBlock(Block* block) const;
   bool ReadFileHeader(const Block& block, RarEntryHeader* entry) const;
 

@@ -184,6 +184,27 @@ TEST_F(MediaArchiveTest, LyingHeadersCountAsMissing) {
   }
 }
 
+TEST_F(MediaArchiveTest, OtherBlocksAreSkippedAndCommentedArchiveHeadersAccepted) {
+  const std::string good = SampleArchive();
+  // A service block (type 0x7A) with 3 data bytes, its CRC never checked.
+  std::string service("\x00\x00\x7a\x00\x80\x0b\x00\x03\x00\x00\x00xyz", 14);
+  std::string withService = good.substr(0, 20) + service + good.substr(20);
+  // An archive header carrying an old-style comment: its CRC covers 13 bytes.
+  std::string fixed("\x73\x02\x00\x19\x00\x00\x00\x00\x00\x00\x00", 11);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(fixed.data()), static_cast<uInt>(fixed.size()));
+  std::string header = {static_cast<char>(crc & 0xFF), static_cast<char>((crc >> 8) & 0xFF)};
+  std::string commented = good.substr(0, 7) + header + fixed + "comment....." + good.substr(20);
+  struct Case {
+    const char* what;
+    std::string archive;
+  } cases[] = {{"service block", withService}, {"archive comment", commented}};
+  for (const Case& c : cases) {
+    test::InstallArchive(c.archive);
+    EXPECT_EQ(test::Extract("Data\\scene.xml"), "<scene/>") << c.what;
+    EXPECT_EQ(test::Extract("Data\\empty.txt"), "") << c.what;
+  }
+}
+
 TEST_F(MediaArchiveTest, TempFileIsGoneAfterTheConsumerReturns) {
   test::InstallArchive(SampleArchive());
   std::string seenPath;
