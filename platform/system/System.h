@@ -94,12 +94,9 @@ std::string ResolvePath(const char* path);
 FILE* OpenTextFile(const char* path, const char* mode);
 
 // ---- Embedded resources ---------------------------------------------------
-// The executable carries its resources in a table appended after its image:
-// the resource bytes, a directory of records (type text, numeric id, offset,
-// size), then a footer (magic, version, directory offset, record count) as
-// the file's last bytes. The running executable is mapped once, read-only, so
-// resource bytes stay valid for the life of the process. Only numeric ids are
-// supported; the module argument is ignored (only the executable has a table).
+// A table appended to the executable (ResourceTable.h), mapped once read-only
+// so resource bytes stay valid for the life of the process. Numeric ids only;
+// the module argument is ignored (only the executable carries a table).
 typedef unsigned short WORD;
 typedef void* HANDLE;
 typedef void* HGLOBAL;
@@ -128,8 +125,7 @@ bool EnumerateResources(const char* fileName, const ResourceVisitor& visit);
 
 // ---- Temporary files ------------------------------------------------------
 const DWORD MAX_PATH = 260;
-// $TMPDIR (else /tmp) with a trailing slash; the length, or the size needed
-// when `size` is too small (nothing is written then).
+// $TMPDIR (else /tmp) and "/"; the length, or the size needed when too small.
 DWORD GetTempPathA(DWORD size, char* out);
 // Creates a new file in `folder` named from the first three characters of
 // `prefix` (mkstemp, mode 0600, never an existing name) and writes `bytes`
@@ -145,9 +141,8 @@ bool ReadClipboardText(char* out, size_t size);
 bool WriteClipboardText(const char* text);
 
 // ---- Processes ------------------------------------------------------------
-// Starts argv[0] (searched in PATH) with the null-terminated argument vector,
-// never through a shell, and waits; the exit status, or -1 when it could not
-// start or did not exit normally.
+// Runs argv[0] (from PATH) with the null-ended argument vector, never through
+// a shell, and waits: the exit status, or -1 when it did not start or exit.
 int RunProcess(const char* const* argv);
 
 // ---- Libraries ------------------------------------------------------------
