@@ -16,7 +16,6 @@ class Decoder {
   bool Open(const unsigned char* bytes, int64_t size);
   int Channels() const { return info_.channels; }
   int Rate() const { return info_.samplerate; }
-  int64_t Frames() const { return info_.frames; }
   // Interleaved float frames at Channels(); fewer than asked at the end.
   int64_t Read(float* out, int64_t frames);
   void Rewind();

@@ -296,7 +296,7 @@ HCHANNEL Mixer::SampleGetChannel(HSAMPLE sample, bool onlyNew) {
     record->channels.erase(record->channels.begin());
   }
   HCHANNEL handle = NewHandle();
-  voices_[handle] = std::make_unique<Voice>(sample, record->pcm, record->info);
+  voices_[handle] = std::make_unique<Voice>(record->pcm, record->info);
   record->channels.push_back(handle);
   Succeed();
   return handle;

@@ -1,5 +1,6 @@
 // Where a 3D channel sounds from: distance roll-off, sound cones and the
-// left-right balance around the listener.
+// left-right balance around the listener. Velocities and the Doppler factor
+// are kept as given but do not shift the pitch.
 #pragma once
 
 #include "platform/audiolib/AudioLib.h"

@@ -8,8 +8,8 @@ namespace {
 const int64_t kStreamChunk = 4096;
 }
 
-Voice::Voice(HSAMPLE sample, std::shared_ptr<const Pcm> pcm, const BASS_SAMPLE& defaults)
-    : sample_(sample), pcm_(std::move(pcm)), flags_(defaults.flags) {
+Voice::Voice(std::shared_ptr<const Pcm> pcm, const BASS_SAMPLE& defaults)
+    : pcm_(std::move(pcm)), flags_(defaults.flags) {
   freq_ = static_cast<int>(defaults.freq);
   volume_ = static_cast<int>(defaults.volume);
   pan_ = defaults.pan;

@@ -26,12 +26,11 @@ struct Sync {
 class Voice {
  public:
   // A channel of a sample, starting from the sample's defaults.
-  Voice(HSAMPLE sample, std::shared_ptr<const Pcm> pcm, const BASS_SAMPLE& defaults);
+  Voice(std::shared_ptr<const Pcm> pcm, const BASS_SAMPLE& defaults);
   // A stream; bytes is the file's bytes when the stream owns them (read from
   // disk), else empty and the decoder reads the caller's memory.
   Voice(std::unique_ptr<Decoder> decoder, std::vector<unsigned char> bytes, DWORD flags);
 
-  HSAMPLE Sample() const { return sample_; }
   bool IsStream() const { return decoder_ != nullptr; }
   bool Is3D() const { return (flags_ & BASS_SAMPLE_3D) != 0; }
   DWORD State() const { return state_; }
@@ -63,7 +62,6 @@ class Voice {
   void Gains(float gain, const Listener& listener, float& left, float& right) const;
   int64_t RenderSpan(const Span& span, float* out, int frames, double step, float left, float right);
 
-  HSAMPLE sample_ = 0;
   std::shared_ptr<const Pcm> pcm_;
   std::unique_ptr<Decoder> decoder_;
   std::vector<unsigned char> bytes_;
