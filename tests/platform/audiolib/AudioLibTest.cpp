@@ -335,7 +335,6 @@ TEST(AudioLibDevice, DiskDriverReceivesTheMixedLevels) {
   std::string output = test::TempFolder() + "/output.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
   ASSERT_TRUE(BASS_Init(1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
   std::string wave = test::ConstantWave(0.5f, 44100);
   HSAMPLE sample = BASS_SampleLoad(1, wave.data(), 0, static_cast<DWORD>(wave.size()), 1, BASS_SAMPLE_LOOP);
