@@ -433,6 +433,7 @@ HSYNC Mixer::ChannelSetSync(DWORD handle, DWORD type, SYNCPROC* proc, void* user
 void Mixer::Fill(float* out, int frames) { Get().Mix(out, frames); }
 
 void Mixer::Mix(float* out, int frames) {
+  if (!out || frames <= 0) return;
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   std::fill(out, out + 2 * frames, 0.0f);
   if (!initialised_) return;
