@@ -5,13 +5,9 @@
 
 #include <vector>
 
-class SceneNode;
+#include "scene/NamedGroup.h"
 
-struct NamedGroup {
-  char name[128];
-  // Ascending render order; a member added after members of equal order.
-  std::vector<SceneNode*> members;
-};
+class SceneNode;
 
 class NamedGroups {
  public:

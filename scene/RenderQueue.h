@@ -6,28 +6,7 @@
 
 #include <vector>
 
-class NodeGfx;
-class SceneNode;
-
-typedef void (*NodeDrawFunction)(SceneNode* node, float dt, int order);
-typedef void (*GfxDrawFunction)(NodeGfx* extension, float dt, int order);
-
-// One draw: a node entry has the node function, an extension entry the
-// extension function.
-struct RenderQueueEntry {
-  void* object;
-  NodeDrawFunction node;
-  GfxDrawFunction gfx;
-
-  bool operator==(const RenderQueueEntry& other) const {
-    return object == other.object && node == other.node && gfx == other.gfx;
-  }
-};
-
-struct RenderQueueLevel {
-  int order;
-  std::vector<RenderQueueEntry> entries;
-};
+#include "scene/RenderQueueLevel.h"
 
 class RenderQueue {
  public:
