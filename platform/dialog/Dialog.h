@@ -68,9 +68,9 @@ INT_PTR SendDialogMessageA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 
 // ---- Modal dialogs --------------------------------------------------------------
 // Builds the dialog from the GtkBuilder resource (type "DIALOG") with that
-// numeric id, sends WM_INITDIALOG with `param`, runs until EndDialog; Esc sends
-// WM_COMMAND IDCANCEL and Enter IDOK, as on Windows. -1 when the resource is
-// missing or no display is available.
+// numeric id, sends WM_INITDIALOG with `param`, runs until EndDialog; as on
+// Windows, Esc sends WM_COMMAND IDCANCEL and Enter the focused push button's
+// id, else IDOK. -1 when the resource is missing or no display is available.
 INT_PTR DialogBoxParamA(HMODULE instance, const char* templateName, HWND owner, DLGPROC procedure,
                         LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);

@@ -99,7 +99,11 @@ gboolean GtkDialogControls::Key(GdkEventKey* event) {
     return TRUE;
   }
   if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) {
-    Command(IDOK, BN_CLICKED);
+    // A focused push button takes Enter itself; otherwise the dialog gets IDOK.
+    GtkWidget* focus = gtk_window_get_focus(window_);
+    bool pushButton =
+        focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus) && ControlId(G_OBJECT(focus));
+    Command(pushButton ? ControlId(G_OBJECT(focus)) : IDOK, BN_CLICKED);
     return TRUE;
   }
   return FALSE;
