@@ -142,6 +142,10 @@ void MessageQueue::ReadSdlEvent(const SDL_Event& event) {
         Post(MSG{window, WM_MOUSEMOVE, 0, PointParam(event.motion.x, event.motion.y), now, {}});
       }
       break;
+    case SDL_QUIT:
+      // SDL turns SIGINT and SIGTERM into this: the program ends as if asked to.
+      PostQuit(0);
+      break;
     case SDL_WINDOWEVENT:
       if (HWND window = WindowTable::Instance().FindBySdlId(event.window.windowID)) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) Post(MSG{window, WM_CLOSE, 0, 0, now, {}});

@@ -81,8 +81,9 @@ const int BLACK_BRUSH = 4;
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
 // Top-level windows are SDL windows created SDL_WINDOW_OPENGL, so the device
 // creates its GL context on them (GetSdlWindow in NativeWindow.h); a WS_CHILD
-// window of a foreign parent is an X11 child window without GL. WM_CREATE is
-// sent before the function returns; a procedure answering -1 fails creation.
+// window of a foreign parent is an X11 child window without GL; the parent of
+// a top-level window owns it. WM_CREATE (lParam 0) is sent before the
+// function returns; a procedure answering -1 fails creation.
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HMODULE instance, void* param);
 // Sends WM_DESTROY, then the window is gone.

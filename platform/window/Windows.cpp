@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 #include "platform/window/MessageQueue.h"
 #include "platform/window/NativeWindow.h"
@@ -27,7 +28,16 @@ void AttachSdlX11Window(WindowRecord* record) {
   XSync(record->sdlDisplay, False);
 }
 
-bool CreateTopLevel(WindowRecord* record, DWORD exStyle, int x, int y, int width, int height) {
+// An owned window stays above its owner (a transient window to the window manager).
+void SetOwner(WindowRecord* record, HWND owner) {
+  WindowRecord* ownerRecord = WindowTable::Instance().Find(owner);
+  Display* display = X11Connection::Instance().Get();
+  if (!ownerRecord || !ownerRecord->x11 || !record->x11 || !display) return;
+  XSetTransientForHint(display, record->x11, ownerRecord->x11);
+  XSync(display, False);
+}
+
+bool CreateTopLevel(WindowRecord* record, DWORD exStyle, int x, int y, int width, int height, HWND owner) {
   if (!WindowTable::StartVideo()) return false;
   Uint32 flags = SDL_WINDOW_OPENGL | ((record->style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   if (record->style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
@@ -36,6 +46,7 @@ bool CreateTopLevel(WindowRecord* record, DWORD exStyle, int x, int y, int width
   if (!record->sdl) return false;
   AttachSdlX11Window(record);
   X11Connection::Instance().SetClassProperty(record->x11, record->className);
+  SetOwner(record, owner);
   return true;
 }
 
@@ -72,7 +83,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
   record->style = style;
   record->cursor = windowClass->hCursor;
   bool made = (style & WS_CHILD) ? CreateForeignChild(record, parent, x, y, width, height)
-                                 : CreateTopLevel(record, exStyle, x, y, width, height);
+                                 : CreateTopLevel(record, exStyle, x, y, width, height, parent);
   if (!made) {
     delete record;
     return nullptr;
