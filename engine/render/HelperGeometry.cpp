@@ -51,7 +51,8 @@ const int SphereSegments = 10;
 
 void SphereLatitudes(float* latitudes, float lowerAngle, float upperAngle) {
   for (int r = 0; r <= SphereRings; ++r) {
-    float fromBottom = std::clamp(r * 20.0f, lowerAngle, upperAngle);
+    // Limits given the wrong way round collapse the band onto the upper one.
+    float fromBottom = std::min(std::max(r * 20.0f, lowerAngle), upperAngle);
     latitudes[r] = fromBottom - 90.0f;
   }
 }
