@@ -130,6 +130,21 @@ TEST(SaverWindowsTest, RunModeCoversTheMonitorAndTestModeHasItsWindow) {
   DestroyWindow(test.mainWindow);
 }
 
+TEST(SaverWindowsTest, MonitorWithoutHandleGetsNoWindow) {
+  SaverApp app;
+  app.mode = ModeRun;
+  app.EnumerateMonitors();
+  ASSERT_EQ(app.monitorCount, 1);
+  app.monitors[1] = app.monitors[0];
+  app.monitors[0].monitor = nullptr;
+  app.monitorCount = 2;
+  ASSERT_EQ(app.CreateSaverWindows(), 0);
+  EXPECT_EQ(app.monitors[0].window, nullptr);
+  EXPECT_NE(app.monitors[1].window, nullptr);
+  EXPECT_EQ(app.mainWindow, app.monitors[1].window);
+  DestroyWindow(app.mainWindow);
+}
+
 TEST(SaverWindowsTest, SecondInstanceIsRefused) {
   SaverApp first;
   first.Create(nullptr, "tessary /t");
