@@ -83,27 +83,31 @@ void X11Connection::SetClassProperty(unsigned long window, const std::string& cl
   Trapped(true);
 }
 
-std::string X11Connection::ReadTextProperty(unsigned long window, const char* name) {
+bool X11Connection::ReadTextProperty(unsigned long window, const char* name, std::string* text) {
   Atom property = XInternAtom(display_, name, False);
   Atom type;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  std::string text;
+  bool found = false;
   if (XGetWindowProperty(display_, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
                          &after, &data) == Success &&
       data) {
-    if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
+    found = format == 8;
+    if (found) text->assign(reinterpret_cast<char*>(data), count);
     XFree(data);
   }
   g_errorSeen = false;
-  return text;
+  return found;
 }
 
+// A window without a title never matches, not even an empty one.
 bool X11Connection::Matches(unsigned long window, const char* className, const char* title) {
-  if (className && ReadTextProperty(window, kClassProperty) != className) return false;
+  std::string text;
+  if (className && (!ReadTextProperty(window, kClassProperty, &text) || text != className)) return false;
   if (!title) return true;
-  return ReadTextProperty(window, "_NET_WM_NAME") == title || ReadTextProperty(window, "WM_NAME") == title;
+  if (ReadTextProperty(window, "_NET_WM_NAME", &text) && text == title) return true;
+  return ReadTextProperty(window, "WM_NAME", &text) && text == title;
 }
 
 unsigned long X11Connection::FindTopLevel(const char* className, const char* title) {

@@ -29,7 +29,7 @@ class X11Connection {
 
  private:
   bool Matches(unsigned long window, const char* className, const char* title);
-  std::string ReadTextProperty(unsigned long window, const char* name);
+  bool ReadTextProperty(unsigned long window, const char* name, std::string* text);
   bool Trapped(bool status);
 
   Display* display_ = nullptr;

@@ -126,6 +126,10 @@ TEST_F(WindowTest, WindowOfAnotherConnectionIsFoundByTitle) {
   HWND found = FindWindowA(nullptr, "Settings Caption");
   EXPECT_EQ(reinterpret_cast<uintptr_t>(found), foreign);
   EXPECT_EQ(FindWindowA("Vortane Tessary", "Settings Caption"), nullptr);
+  Window untitled = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+  XSync(other, False);
+  EXPECT_EQ(FindWindowA(nullptr, ""), nullptr);  // no title is not an empty title
+  XDestroyWindow(other, untitled);
   XDestroyWindow(other, foreign);
   XCloseDisplay(other);
 }
