@@ -92,8 +92,9 @@ class SaverApp {
   BitmapImage logo;
   BitmapImage previewPicture;
 
-  // Frame loop.
-  float lastFrameTime = 0;
+  // Frame loop. The clock is kept in whole milliseconds, 64-bit, so long
+  // uptimes never round frame times away.
+  uint64_t lastFrameTime = 0;
   int frameCounter = 0;
   int frameRate = 0;
   int bufferParity = 1;

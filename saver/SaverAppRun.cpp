@@ -7,7 +7,6 @@ int SaverApp::RunSaver() {
   windows9x = !IsWindowsNT();
   SetTimer(mainWindow, TimerId, 1000, nullptr);
   quit = false;
-  lastFrameTime = static_cast<float>(timeGetTime());
   MSG message;
   while (!quit) {
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
