@@ -55,6 +55,7 @@ unsigned char* RarEntryUnpacker::CopyStored(const unsigned char* archive, const 
 
 unsigned char* RarEntryUnpacker::UnpackWithLibarchive(const unsigned char* archive,
                                                       const RarEntryHeader& entry) {
+  if (entry.unpackedSize > kLargestPackedEntry) return nullptr;
   std::string single = SingleEntryArchive(archive, entry);
   struct archive* reader = archive_read_new();
   archive_read_support_format_rar(reader);

@@ -13,6 +13,8 @@ class RarEntryUnpacker {
 
   static constexpr uint8_t kStoredMethod = 0x30;
   static constexpr uint8_t kFirstSupportedVersion = 29;
+  // A packed entry claiming more is taken for a lying header, not allocated.
+  static constexpr uint32_t kLargestPackedEntry = 256u << 20;
 
  private:
   static unsigned char* CopyStored(const unsigned char* archive, const RarEntryHeader& entry);
