@@ -42,6 +42,7 @@ MappedModule MapModule(const char* path) {
 struct ModuleState {
   std::mutex lock;
   std::deque<MappedModule> modules;
+  const MappedModule* executable = nullptr;
   const MappedModule* current = nullptr;
 };
 
@@ -50,13 +51,19 @@ ModuleState& State() {
   return state;
 }
 
+// The running executable, mapped on first use only.
+const MappedModule* Executable(ModuleState& state) {
+  if (!state.executable) {
+    state.modules.push_back(MapModule("/proc/self/exe"));
+    state.executable = &state.modules.back();
+  }
+  return state.executable;
+}
+
 const MappedModule& CurrentModule() {
   ModuleState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
-  if (!state.current) {
-    state.modules.push_back(MapModule("/proc/self/exe"));
-    state.current = &state.modules.back();
-  }
+  if (!state.current) state.current = Executable(state);
   return *state.current;
 }
 
@@ -85,6 +92,10 @@ void* LockResource(HGLOBAL data) { return data; }
 void SetResourceModulePath(const char* path) {
   ModuleState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
-  state.modules.push_back(MapModule(path ? path : "/proc/self/exe"));
+  if (!path) {
+    state.current = Executable(state);
+    return;
+  }
+  state.modules.push_back(MapModule(path));
   state.current = &state.modules.back();
 }
