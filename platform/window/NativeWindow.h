@@ -2,6 +2,9 @@
 // drawing layers); the engine includes Window.h.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/window/Window.h"
 
 struct SDL_Window;
@@ -16,3 +19,12 @@ SDL_Window* GetSdlWindow(HWND window);
 unsigned long GetX11Window(HWND window);
 // The layer's own X11 connection (not SDL's); null without an X display.
 _XDisplay* GetX11Display();
+
+// Test hook: the display devices the monitor functions report instead of
+// SDL's displays (an empty list goes back to SDL's).
+struct DisplayDeviceForTest {
+  std::string description;
+  DWORD flags;  // DISPLAY_DEVICE_*
+  RECT bounds;  // on the desktop
+};
+void SetDisplayDevicesForTest(const std::vector<DisplayDeviceForTest>& displays);

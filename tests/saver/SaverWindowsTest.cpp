@@ -5,6 +5,7 @@
 #include <dirent.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 #include "platform/window/NativeWindow.h"
@@ -128,6 +129,31 @@ TEST(SaverWindowsTest, RunModeCoversTheMonitorAndTestModeHasItsWindow) {
   EXPECT_EQ(client.right, 600);
   EXPECT_EQ(client.bottom, 400);
   DestroyWindow(test.mainWindow);
+}
+
+TEST(SaverWindowsTest, MirrorsAreSkippedAndNineDevicesAtMostAreListed) {
+  const DWORD attached = DISPLAY_DEVICE_ATTACHED_TO_DESKTOP;
+  std::vector<DisplayDeviceForTest> devices = {
+      {"primary", attached | DISPLAY_DEVICE_PRIMARY_DEVICE, RECT{0, 0, 1280, 1024}},
+      {"mirror", attached | DISPLAY_DEVICE_MIRRORING_DRIVER, RECT{0, 0, 1280, 1024}},
+      {"detached", 0, RECT{0, 0, 0, 0}},
+  };
+  for (int i = 0; i < 8; ++i) {
+    devices.push_back({"side " + std::to_string(i), attached, RECT{1280 + 800 * i, 0, 2080 + 800 * i, 600}});
+  }
+  SetDisplayDevicesForTest(devices);
+  SaverApp app;
+  app.EnumerateMonitors();
+  SetDisplayDevicesForTest({});
+  ASSERT_EQ(app.monitorCount, 9);
+  EXPECT_STREQ(app.monitors[0].deviceDescription, "primary");
+  EXPECT_NE(app.monitors[0].monitor, nullptr);
+  EXPECT_STREQ(app.monitors[1].deviceDescription, "detached");
+  EXPECT_EQ(app.monitors[1].monitor, nullptr);
+  EXPECT_STREQ(app.monitors[8].deviceDescription, "side 6");  // the tenth device gets no record
+  EXPECT_EQ(app.monitors[8].rect.left, 1280 + 800 * 6);
+  EXPECT_EQ(app.monitors[8].rect.bottom, 600);
+  EXPECT_NE(app.monitors[8].monitor, nullptr);
 }
 
 TEST(SaverWindowsTest, MonitorWithoutHandleGetsNoWindow) {
