@@ -81,6 +81,12 @@ TEST_F(ArchiverTest, BsdtarExtractsTheArchive) {
   EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
+TEST_F(ArchiverTest, TakesWindowsStylePaths) {
+  std::string windows = root_ + "\\DATA";
+  ASSERT_EQ(Archive({"a", "-r", "-ep1", windows, windows}), 0);
+  EXPECT_EQ(ListedNames(data_ + ".rar").front(), "Data");
+}
+
 TEST_F(ArchiverTest, WithoutRecursionOnlyTheTopFilesArePacked) {
   ASSERT_EQ(Archive({"a", data_ + ".rar", data_}), 0);
   EXPECT_EQ(ListedNames(data_ + ".rar"), (std::vector<std::string>{"Data", "Data\\Scene.xml"}));

@@ -1,13 +1,15 @@
 // The archiver the exporter starts: "a [-d] [-r] [-ep1] <archive> <folder>"
 // packs the folder into <archive>.rar (stored entries, names from the
 // folder's own name on), and with -d deletes what it packed once the archive
-// is written and closed.
+// is written and closed. Paths may be written the Windows way (back slashes,
+// any case).
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/system/System.h"
 #include "tools/archiver/FolderPacker.h"
 
 namespace {
@@ -36,9 +38,9 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     } else if (argument[0] == '-') {
       return false;
     } else if (positional++ == 0) {
-      options->archive = argument;
+      options->archive = ResolvePath(argument.c_str());
     } else if (positional == 2) {
-      options->folder = argument;
+      options->folder = ResolvePath(argument.c_str());
     } else {
       return false;
     }
