@@ -12,18 +12,21 @@
 
 namespace {
 
-TEST(EmbeddedArchive, ReadByTheRunningExecutable) {
-  if (!getenv("TESSARY_EMBEDDED_CHECK")) GTEST_SKIP() << "runs inside the embedded copy only";
+// Run inside the embedded copy, before any test: reads the archive from the
+// copy's own executable and exits with 0 when every check holds.
+int CheckOwnArchive() {
   std::string seen;
-  EXPECT_TRUE(MediaArchive::ExtractToTempFile("data/scene.XML", "scene",
-                                              [&](const char* path) { seen = test::ReadFile(path); }));
-  EXPECT_EQ(seen, "<scene/>");
+  bool extracted = MediaArchive::ExtractToTempFile("data/scene.XML", "scene",
+                                                   [&](const char* path) { seen = test::ReadFile(path); });
   MemoryBlock block;
   MediaArchive::MapResource(&block, 455);
   ArchiveEntryInfo* first = nullptr;
-  EXPECT_EQ(MediaArchive::ListEntries(&block, &first), 3);
+  int count = MediaArchive::ListEntries(&block, &first);
   MediaArchive::FreeEntryList(first);
+  return extracted && seen == "<scene/>" && count == 3 ? 0 : 1;
 }
+
+const bool kInsideEmbeddedCopy = getenv("TESSARY_EMBEDDED_CHECK") && (exit(CheckOwnArchive()), true);
 
 TEST(EmbeddedArchive, PackEmbedAndRun) {
   std::string data = test::TempFolder() + "/Data";
@@ -36,10 +39,12 @@ TEST(EmbeddedArchive, PackEmbedAndRun) {
   std::string archive = data + ".rar";
   const char* pack[] = {ARCHIVER_PATH, "a", "-d", "-r", "-ep1", data.c_str(), data.c_str(), nullptr};
   const char* embed[] = {RESTOOL_PATH, "set", program.c_str(), "MEDIADATA", "455", archive.c_str(), nullptr};
-  const char* run[] = {program.c_str(), "--gtest_filter=EmbeddedArchive.ReadByTheRunningExecutable", nullptr};
+  const char* run[] = {program.c_str(), nullptr};
+  ASSERT_FALSE(kInsideEmbeddedCopy);
   ASSERT_EQ(RunProcess(pack), 0);
-  ASSERT_EQ(RunProcess(embed), 0);
   setenv("TESSARY_EMBEDDED_CHECK", "1", 1);
+  EXPECT_EQ(RunProcess(run), 1);
+  ASSERT_EQ(RunProcess(embed), 0);
   EXPECT_EQ(RunProcess(run), 0);
   unsetenv("TESSARY_EMBEDDED_CHECK");
 }
