@@ -1,0 +1,62 @@
+// A surface: a level of a texture (counted with its texture), or a surface
+// of its own: a colour target in OpenGL (the back buffer), a depth-stencil
+// buffer, or a lockable system-memory image.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/TextureFormat.h"
+
+class Texture;
+
+class Surface : public IDirect3DSurface9 {
+ public:
+  enum Kind { kTextureLevel, kColorTarget, kDepthStencil, kSystemMemory };
+
+  Surface(Texture* container, UINT level);
+  // Null when the format cannot be stored that way.
+  static Surface* CreateColorTarget(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format);
+  static Surface* CreateDepthStencil(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format);
+  static Surface* CreateSystemMemory(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format,
+                                     D3DPOOL pool);
+  virtual ~Surface();
+
+  ULONG AddRef() override;
+  ULONG Release() override;
+  D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
+  HRESULT GetDevice(IDirect3DDevice9** device) override;
+  HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
+  HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
+  HRESULT UnlockRect() override;
+
+  Kind GetKind() const { return kind_; }
+  // The OpenGL colour texture and level, or the depth renderbuffer.
+  unsigned ColorTexture() const;
+  UINT ColorLevel() const { return level_; }
+  unsigned DepthBuffer() const { return name_; }
+  bool HasStencil() const { return format_ == D3DFMT_D24S8; }
+  UINT Width() const { return width_; }
+  UINT Height() const { return height_; }
+  D3DFORMAT Format() const { return format_; }
+  // Rows top first, `Pitch()` bytes apart (system-memory surfaces).
+  uint8_t* Bytes() { return bytes_.data(); }
+  UINT Pitch() const { return pitch_; }
+
+ private:
+  Surface(Kind kind, IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool);
+
+  Kind kind_;
+  IDirect3DDevice9* device_;
+  Texture* container_ = nullptr;
+  UINT level_ = 0;
+  UINT width_, height_;
+  D3DFORMAT format_;
+  D3DPOOL pool_;
+  DWORD usage_ = 0;
+  unsigned name_ = 0;
+  std::vector<uint8_t> bytes_;
+  UINT pitch_ = 0;
+  ULONG references_ = 1;
+};
