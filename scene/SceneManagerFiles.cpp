@@ -37,6 +37,32 @@ std::string WorkingFolder() {
   return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
+// Reads the file byte for byte, whatever encoding its declaration names: the
+// writer stores names and texts as the bytes they are, and read as UTF-8 a
+// stray byte above 0x7f would swallow the quote after it and lose the scene.
+// Line ends are made LF as TinyXML's own file loading does.
+bool ParseSceneFile(const char* path, TiXmlDocument& document) {
+  FILE* file = fopen(ResolvePath(path).c_str(), "rb");
+  if (!file) return false;
+  std::string bytes;
+  char buffer[65536];
+  size_t read;
+  while ((read = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
+  fclose(file);
+  std::string text;
+  text.reserve(bytes.size());
+  size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (size_t i = start; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r') {
+      text += bytes[i];
+    } else if (i + 1 == bytes.size() || bytes[i + 1] != '\n') {
+      text += '\n';
+    }
+  }
+  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  return !document.Error();
+}
+
 void WriteHeaderFloat(TextFileWriter& writer, const char* name, float value) {
   writer.WriteIndented(2, "<%s val=\"%f\">\n</%s>\n", name, static_cast<double>(value), name);
 }
@@ -61,7 +87,7 @@ HRESULT SceneManager::LoadScene(const char* path) {
     progressNode_->Render(0, 0);
   }
   TiXmlDocument document;
-  if (!path || !document.LoadFile(ResolvePath(path).c_str())) return E_FAIL;
+  if (!path || !ParseSceneFile(path, document)) return E_FAIL;
   const TiXmlElement* scene = document.FirstChildElement("Scene");
   if (!scene) return E_FAIL;
   int total = 0;

@@ -209,6 +209,27 @@ TEST_F(SceneFile, UnknownTypesAndDisallowedExtensionsAreSkipped) {
   EXPECT_TRUE(eye->extensions.empty());
 }
 
+// Names are bytes: a Latin-1 byte right before the closing quote must not
+// swallow it, and UTF-8 names keep their bytes.
+TEST_F(SceneFile, NamesOfAnyBytesReadBackAsWritten) {
+  const char* names[] = {"Caf\xE9", "\xF0\xFF", "Stra\xC3\x9F\x65", "tab\there"};
+  for (const char* name : names) Add<TestCamera>("TestCamera", name, scene.Objects());
+  ASSERT_EQ(scene.SaveScene(path.c_str()), S_OK);
+  scene.Clear();
+  ASSERT_EQ(scene.LoadScene(path.c_str()), S_OK);
+  ASSERT_EQ(scene.Objects().size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(scene.Objects()[i]->Name, names[i]) << i;
+}
+
+TEST_F(SceneFile, AByteOrderMarkAndEitherLineEndAreRead) {
+  test::WriteFile(path,
+                  "\xEF\xBB\xBF<Scene>\r\n<CamSpeed val=\"4\">\r\n</CamSpeed>\n<SceneControllers>\r\n"
+                  "<Node><Type val=\"TestCamera\"/></Node></SceneControllers></Scene>\r\n");
+  ASSERT_EQ(scene.LoadScene(path.c_str()), S_OK);
+  EXPECT_FLOAT_EQ(scene.CamSpeed, 4);
+  EXPECT_EQ(scene.Controllers().size(), 1u);
+}
+
 TEST_F(SceneFile, LoadingAppendsAndABadFileChangesNothing) {
   Add<TestLamp>("TestLamp", "Lamp", scene.Objects());
   ASSERT_EQ(scene.SaveScene(path.c_str()), S_OK);
