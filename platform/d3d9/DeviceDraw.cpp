@@ -329,26 +329,35 @@ void Device::UploadLights(FixedFunctionProgram* program) {
   glProgramUniform4fv(name, at.lightSpot, 8, &spot[0][0]);
 }
 
+// Each group of factors goes up only when it changed: a texture factor per
+// draw is common and must stay cheap.
 void Device::UploadFactors(FixedFunctionProgram* program) {
-  if (!program->Stale(FixedFunctionProgram::kFactors, versions_[FixedFunctionProgram::kFactors])) return;
   const DWORD* rs = state_.renderStates;
   GLuint name = program->Name();
   const FixedFunctionProgram::Locations& at = program->Uniforms();
   float color[4];
-  ColorOf(D3DCOLOR(rs[D3DRS_TEXTUREFACTOR]), color);
-  glProgramUniform4fv(name, at.textureFactor, 1, color);
-  ColorOf(D3DCOLOR(rs[D3DRS_AMBIENT]), color);
-  glProgramUniform4fv(name, at.ambient, 1, color);
-  ColorOf(D3DCOLOR(rs[D3DRS_FOGCOLOR]), color);
-  glProgramUniform4fv(name, at.fogColor, 1, color);
-  glProgramUniform4f(name, at.fog, StateFloat(rs[D3DRS_FOGSTART]), StateFloat(rs[D3DRS_FOGEND]),
-                     StateFloat(rs[D3DRS_FOGDENSITY]), 0.0f);
-  glProgramUniform1f(name, at.alphaReference, float(rs[D3DRS_ALPHAREF] & 0xFF));
-  glProgramUniform1f(name, at.pointSize, StateFloat(rs[D3DRS_POINTSIZE]));
-  float constants[8][4];
-  for (unsigned s = 0; s < DeviceState::kStages; ++s)
-    ColorOf(D3DCOLOR(state_.stageStates[s][D3DTSS_CONSTANT]), constants[s]);
-  glProgramUniform4fv(name, at.stageConstant, 8, &constants[0][0]);
+  if (program->Stale(FixedFunctionProgram::kTextureFactor, versions_[FixedFunctionProgram::kTextureFactor])) {
+    ColorOf(D3DCOLOR(rs[D3DRS_TEXTUREFACTOR]), color);
+    glProgramUniform4fv(name, at.textureFactor, 1, color);
+  }
+  if (program->Stale(FixedFunctionProgram::kFactors, versions_[FixedFunctionProgram::kFactors])) {
+    ColorOf(D3DCOLOR(rs[D3DRS_AMBIENT]), color);
+    glProgramUniform4fv(name, at.ambient, 1, color);
+    ColorOf(D3DCOLOR(rs[D3DRS_FOGCOLOR]), color);
+    glProgramUniform4fv(name, at.fogColor, 1, color);
+    glProgramUniform4f(name, at.fog, StateFloat(rs[D3DRS_FOGSTART]), StateFloat(rs[D3DRS_FOGEND]),
+                       StateFloat(rs[D3DRS_FOGDENSITY]), 0.0f);
+    glProgramUniform1f(name, at.alphaReference, float(rs[D3DRS_ALPHAREF] & 0xFF));
+    glProgramUniform1f(name, at.pointSize, StateFloat(rs[D3DRS_POINTSIZE]));
+  }
+  if (at.stageConstant >= 0 && program->Stale(FixedFunctionProgram::kStageConstants,
+                                              versions_[FixedFunctionProgram::kStageConstants])) {
+    float constants[8][4];
+    for (unsigned s = 0; s < DeviceState::kStages; ++s) {
+      ColorOf(D3DCOLOR(state_.stageStates[s][D3DTSS_CONSTANT]), constants[s]);
+    }
+    glProgramUniform4fv(name, at.stageConstant, 8, &constants[0][0]);
+  }
 }
 
 void Device::UploadUniforms(FixedFunctionProgram* program) {

@@ -173,6 +173,8 @@ void Device::NoteRenderState(D3DRENDERSTATETYPE state) {
       dirty_ |= kDepthBias;
       break;
     case D3DRS_TEXTUREFACTOR:
+      ++versions_[FixedFunctionProgram::kTextureFactor];
+      break;
     case D3DRS_AMBIENT:
     case D3DRS_FOGCOLOR:
     case D3DRS_FOGSTART:
@@ -308,7 +310,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
   if (state_.stageStates[stage][type] == value) return D3D_OK;
   state_.stageStates[stage][type] = value;
   if (type == D3DTSS_CONSTANT) {
-    ++versions_[FixedFunctionProgram::kFactors];
+    ++versions_[FixedFunctionProgram::kStageConstants];
   } else {
     keyDirty_ = true;
   }

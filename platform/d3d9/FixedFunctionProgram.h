@@ -14,7 +14,9 @@ class FixedFunctionProgram {
     kViewport,
     kLights,
     kMaterial,
+    kTextureFactor,
     kFactors,
+    kStageConstants,
     kClipPlanes,
     kTextureMatrices,
     kGroupCount
