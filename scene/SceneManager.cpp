@@ -1,5 +1,8 @@
 #include "scene/SceneManager.h"
 
+#include "engine/render/BufferManager.h"
+#include "engine/render/RenderDevice.h"
+#include "scene/EditorHelperLines.h"
 #include "scene/NodeGfx.h"
 #include "scene/NodeTypeRegistry.h"
 #include "scene/ParamTable.h"
@@ -47,6 +50,18 @@ void SceneManager::Init() {
   CurrentSceneName.clear();
   progressNode_ = types.CreateByKey("Loader");
   showHelpers = true;
+  CreateHelperBuffers();
+}
+
+void SceneManager::CreateHelperBuffers() {
+  MeshVertex grid[GridVertexCount];
+  BuildGridLines(grid);
+  g_BufferManager.CreateVertexBuffer(gridBuffer_, g_BufferManager.meshVertexFormat, GridVertexCount);
+  g_BufferManager.FillVertexBuffer(gridBuffer_, grid, sizeof grid);
+  MeshVertex box[BoxVertexCount];
+  BuildBoxLines(box);
+  g_BufferManager.CreateVertexBuffer(boxBuffer_, g_BufferManager.meshVertexFormat, BoxVertexCount);
+  g_BufferManager.FillVertexBuffer(boxBuffer_, box, sizeof box);
 }
 
 void SceneManager::StartPlay() {
@@ -113,6 +128,30 @@ void SceneManager::Render(float dt, bool helpers) {
     if (level.order != RenderQueue::CaptureLevel) RenderLevelEntries(level, dt, false);
   }
   if (!postDone) RenderPrePostPass();
+  if (!playing) DrawHelpers(helpers);
+}
+
+// The grid and the selected node's box, drawn only once there is a device.
+void SceneManager::DrawHelpers(bool helpers) {
+  if (!helpers || !g_RenderDevice.device) return;
+  g_RenderDevice.SetTexture(0, nullptr);
+  g_BufferManager.SetVertexBuffer(0, gridBuffer_);
+  g_RenderDevice.DrawPrimitive(D3DPT_LINELIST, 0, GridLineCount);
+  if (SelectedNode && SelectedNode->boxMeaningful && SelectedNode->boxShown) DrawSelectionBox(SelectedNode);
+}
+
+void SceneManager::DrawSelectionBox(SceneNode* node) {
+  const BoundingBox& box = node->box;
+  D3DXMATRIX world;
+  D3DXMatrixScaling(&world, box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ);
+  world._41 = node->x;
+  world._42 = node->y;
+  world._43 = node->z;
+  g_RenderDevice.SetWorldMatrix(world);
+  g_BufferManager.SetVertexBuffer(0, boxBuffer_);
+  g_RenderDevice.DrawPrimitive(D3DPT_LINELIST, 0, BoxLineCount);
+  D3DXMatrixIdentity(&world);
+  g_RenderDevice.SetWorldMatrix(world);
 }
 
 void SceneManager::RenderLevelEntries(const RenderQueueLevel& level, float dt, bool capture) {

@@ -85,6 +85,9 @@ class SceneManager {
   template <class Visit>
   void ForEachNode(Visit visit);
   void RenderLevelEntries(const RenderQueueLevel& level, float dt, bool capture);
+  void CreateHelperBuffers();
+  void DrawHelpers(bool helpers);
+  void DrawSelectionBox(SceneNode* node);
   void RebindParamTables();
   void KeepSceneFileName(const char* path);
   void ReadHeader(const TiXmlElement* scene);
@@ -103,4 +106,6 @@ class SceneManager {
   CameraValues keptCamera_ = {};
   SceneNode* progressNode_ = nullptr;
   PostStage* postStage_ = nullptr;
+  int gridBuffer_ = -1;
+  int boxBuffer_ = -1;
 };
