@@ -10,7 +10,8 @@ class PostStage {
   // Around the capture pass: render into the capture target and back.
   virtual void BeginCapture() = 0;
   virtual void EndCapture() = 0;
-  // The post-effect chain over the finished frame.
+  // The post-effect chain over the finished frame, on a device that offers
+  // vertex shaders 2.0 (the stage makes that test).
   virtual void Apply() = 0;
 
  protected:
