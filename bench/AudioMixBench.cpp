@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "platform/audiolib/AudioLibExports.h"
 
 namespace {
@@ -86,16 +87,6 @@ void PlainSumOneSecond(benchmark::State& state) {
   }
 }
 BENCHMARK(PlainSumOneSecond)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration for the closing lines.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "engine/files/XmlValues.h"
 #include "scene/FileParam.h"
 #include "scene/GfxTypeRegistry.h"
@@ -151,16 +152,6 @@ void TinyXmlParseAndWalk(benchmark::State& state) {
   }
 }
 BENCHMARK(TinyXmlParseAndWalk)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

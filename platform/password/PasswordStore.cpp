@@ -14,25 +14,7 @@
 
 namespace {
 
-std::string StoreFolder() {
-  const char* config = getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (config && *config) {
-    base = config;
-  } else {
-    const char* home = getenv("HOME");
-    base = std::string(home ? home : ".") + "/.config";
-  }
-  return base + "/tessary/password";
-}
-
-bool MakeFolder(const std::string& path) {
-  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-    std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (slash == std::string::npos) return true;
-  }
-}
+std::string StoreFolder() { return UserConfigFolder() + "/password"; }
 
 std::string HashOf(const char* password) {
   char* setting = crypt_gensalt_ra("$y$", 0, nullptr, 0);
@@ -44,19 +26,6 @@ std::string HashOf(const char* password) {
   free(scratch);
   free(setting);
   return result;
-}
-
-bool WriteAtomically(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(&temporary[0]);
-  if (fd < 0) return false;
-  bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
-  written = close(fd) == 0 && written;
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 std::string ReadHash(const std::string& path) {
@@ -82,9 +51,9 @@ std::string PasswordStorePath(const char* keyName) {
 }
 
 bool StorePassword(const char* keyName, const char* password) {
-  if (!password || !MakeFolder(StoreFolder())) return false;
+  if (!password || !CreateFolders(StoreFolder())) return false;
   std::string hash = HashOf(password);
-  return !hash.empty() && WriteAtomically(PasswordStorePath(keyName), hash + "\n");
+  return !hash.empty() && ReplaceFileAtomically(PasswordStorePath(keyName), hash + "\n");
 }
 
 bool VerifyPassword(const char* keyName, const char* password) {

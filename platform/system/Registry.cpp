@@ -1,5 +1,3 @@
-#include "platform/system/System.h"
-
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -12,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/system/System.h"
 
 // One key of HKEY_CURRENT_USER: a file "name=value" per DWORD value under
 // $XDG_CONFIG_HOME/tessary/registry. Key path components are filtered so that
@@ -30,23 +30,13 @@ RegistryKey& CurrentUserRoot() {
 
 using ValueList = std::vector<std::pair<std::string, DWORD>>;
 
-std::string RegistryFolder() {
-  const char* config = getenv("XDG_CONFIG_HOME");
-  std::string base;
-  if (config && *config) {
-    base = config;
-  } else {
-    const char* home = getenv("HOME");
-    base = std::string(home ? home : ".") + "/.config";
-  }
-  return base + "/tessary/registry";
-}
+std::string RegistryFolder() { return UserConfigFolder() + "/registry"; }
 
 std::string SafeComponent(const std::string& component) {
   std::string safe;
   for (char c : component) {
-    bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '.' || c == '_' || c == '-' || c == ' ';
+    bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                   c == '_' || c == '-' || c == ' ';
     if (allowed) safe += c;
   }
   if (safe == "." || safe == "..") return "";
@@ -56,7 +46,7 @@ std::string SafeComponent(const std::string& component) {
 std::vector<std::string> KeyComponents(const char* subKey) {
   std::vector<std::string> components;
   std::string current;
-  for (const char* c = subKey; ; ++c) {
+  for (const char* c = subKey;; ++c) {
     if (*c == '\\' || *c == '/' || *c == '\0') {
       std::string safe = SafeComponent(current);
       if (!safe.empty()) components.push_back(safe);
@@ -67,17 +57,6 @@ std::vector<std::string> KeyComponents(const char* subKey) {
     }
   }
   return components;
-}
-
-bool MakeFolder(const std::string& path) {
-  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-bool MakeFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    if (!MakeFolder(path.substr(0, slash))) return false;
-  }
-  return MakeFolder(path);
 }
 
 ValueList ReadValues(const std::string& file) {
@@ -94,19 +73,10 @@ ValueList ReadValues(const std::string& file) {
   return values;
 }
 
-// Writes a temporary file beside the key and renames it over the old one.
 bool WriteValues(const std::string& file, const ValueList& values) {
   std::string text;
   for (const auto& value : values) text += value.first + "=" + std::to_string(value.second) + "\n";
-  std::string temporary = file + ".XXXXXX";
-  int fd = mkstemp(&temporary[0]);
-  if (fd < 0) return false;
-  bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  written = fsync(fd) == 0 && written;
-  written = close(fd) == 0 && written;
-  if (written && rename(temporary.c_str(), file.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  return ReplaceFileAtomically(file, text);
 }
 
 bool ValidName(const char* name) { return name && !strpbrk(name, "=\r\n"); }
@@ -124,7 +94,7 @@ LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD reserved, char* keyCla
   if (components.empty()) return ERROR_INVALID_PARAMETER;
   std::string folder = RegistryFolder();
   for (size_t i = 0; i + 1 < components.size(); ++i) folder += "/" + components[i];
-  if (!MakeFolders(folder)) return ERROR_ACCESS_DENIED;
+  if (!CreateFolders(folder)) return ERROR_ACCESS_DENIED;
   std::string file = folder + "/" + components.back() + ".ini";
   bool existed = access(file.c_str(), F_OK) == 0;
   if (!existed && !WriteValues(file, ValueList())) return ERROR_ACCESS_DENIED;
@@ -136,8 +106,7 @@ LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD reserved, char* keyCla
   return ERROR_SUCCESS;
 }
 
-LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* size) {
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) {
   if (!key || key == HKEY_CURRENT_USER || !ValidName(name)) return ERROR_INVALID_PARAMETER;
   for (const auto& value : ReadValues(key->file)) {
     if (strcasecmp(value.first.c_str(), name) != 0) continue;
@@ -156,8 +125,7 @@ LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, 
   return ERROR_FILE_NOT_FOUND;
 }
 
-LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD size) {
+LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size) {
   if (!key || key == HKEY_CURRENT_USER || !ValidName(name)) return ERROR_INVALID_PARAMETER;
   if (type != REG_DWORD || !data || size != sizeof(uint32_t)) return ERROR_INVALID_PARAMETER;
   if (!key->writable) return ERROR_ACCESS_DENIED;

@@ -92,6 +92,13 @@ std::string ResolvePath(const char* path);
 // fopen for text: the name is resolved as above, and in writing modes every
 // "\n" is stored as CR LF, as the system's files always were.
 FILE* OpenTextFile(const char* path, const char* mode);
+// $XDG_CONFIG_HOME/tessary (default ~/.config/tessary): the per-user state.
+std::string UserConfigFolder();
+// Creates the folder and its parents (mode 0700); true when it exists then.
+bool CreateFolders(const std::string& path);
+// Writes a temporary file beside `path`, syncs it and renames it over the
+// old one, so a crash never leaves a half-written file in its place.
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 
 // ---- Embedded resources ---------------------------------------------------
 // A table appended to the executable (ResourceTable.h), mapped once read-only
