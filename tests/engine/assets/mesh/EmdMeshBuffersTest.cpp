@@ -190,3 +190,24 @@ TEST_F(EmdMeshBuffers, DrawsTheQuadInTheFileGeometryPass) {
   g_RenderDevice.GetRenderState(D3DRS_DESTBLEND, &state);
   EXPECT_EQ(DWORD(D3DBLEND_ONE), state);
 }
+
+TEST_F(EmdMeshBuffers, APartBeyondSixteenBitIndicesGetsNoBuffers) {
+  // 65538 points, each its own vertex, in faces of three; a small part follows.
+  const int points = 65538;
+  EmdImage image(0x0303);
+  image.Materials({}).Bones(0);
+  std::vector<Point> many(points, Point{0, 0, 0, {}, 1, {}});
+  std::vector<int> corners(points), normals(points, 0);
+  for (int i = 0; i < points; ++i) corners[i] = i;
+  image.Parts(2).Part("Huge", many, {{-1, corners, normals, {}}});
+  image.Part("Small", {{0, 0, 0, {}, 1, {}}, {1, 0, 0, {}, 1, {}}, {0, 1, 0, {}, 1, {}}},
+             {{-1, {0, 1, 2}, {0, 0, 0}, {}}});
+  EmdMesh mesh;
+  ASSERT_TRUE(mesh_test::LoadImage(&mesh, image));
+  ASSERT_EQ(mesh.partCount, 2);
+  EXPECT_EQ(mesh.parts[0].vertexCount, 0);
+  EXPECT_EQ(mesh.parts[0].vertexBuffer, -1);
+  EXPECT_EQ(mesh.parts[0].groups[0].indexBuffer, -1);
+  EXPECT_EQ(mesh.parts[1].vertexCount, 3);
+  EXPECT_NE(mesh.parts[1].vertexBuffer, -1);
+}

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/assets/ModelManager.h"
+#include "engine/files/MediaArchive.h"
+#include "engine/files/RarArchiveWriter.h"
 #include "tests/engine/assets/mesh/MeshImages.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,6 +26,19 @@ struct ModelManagerTest : ::testing::Test {
   ModelManager models;
   test::MessageBoxLog boxes;
 };
+
+// Installs the archive as the MEDIADATA resource of a stand-in module.
+void InstallArchive(const RarArchiveWriter& archive) {
+  std::string bytes = archive.Bytes();
+  std::string module = test::TempFolder() + "/module.bin";
+  test::WriteFile(module, "image");
+  HANDLE update = BeginUpdateResourceA(module.c_str(), 0);
+  ASSERT_NE(update, nullptr);
+  ASSERT_TRUE(UpdateResourceA(update, "MEDIADATA", MAKEINTRESOURCEA(MediaArchive::kResourceId), 0x400,
+                              bytes.data(), static_cast<DWORD>(bytes.size())));
+  ASSERT_TRUE(EndUpdateResourceA(update, 0));
+  SetResourceModulePath(module.c_str());
+}
 
 }  // namespace
 
@@ -69,6 +84,23 @@ TEST_F(ModelManagerTest, AModelMissingFromTheArchiveIsLeftOutSilently) {
   EXPECT_EQ(handle.index, 0);
   EXPECT_EQ(models.GetMesh(handle), nullptr);
   EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ModelManagerTest, PackedMeshesComeFromTheArchive) {
+  RarArchiveWriter archive;
+  std::vector<unsigned char> bytes = emd_test::QuadImage(0x0306).Bytes();
+  ASSERT_TRUE(archive.AddFile("Data\\Meshes\\Quad.EMD", std::string(bytes.begin(), bytes.end()), 0));
+  ASSERT_TRUE(archive.AddFile("Data\\Meshes\\Broken.EMD", "emd", 0));
+  InstallArchive(archive);
+  models.packed = true;
+  ModelHandle quad = models.Load("Quad.EMD", "Data/Meshes/");
+  ASSERT_NE(models.GetMesh(quad), nullptr);
+  EXPECT_EQ(models.GetMesh(quad)->locatorCount, 1);
+  ModelHandle broken = models.Load("Broken.EMD", "Data/Meshes/");
+  EXPECT_EQ(models.GetMesh(broken), nullptr);
+  ASSERT_EQ(boxes.Boxes().size(), 1u) << "present but unreadable";
+  EXPECT_EQ(boxes.Boxes()[0].text, "EMD file Broken.EMD not loaded. There why some objects will be missed.");
+  SetResourceModulePath(nullptr);
 }
 
 TEST_F(ModelManagerTest, CallerBytesAndRetriesLoadIntoTheSameSlot) {
