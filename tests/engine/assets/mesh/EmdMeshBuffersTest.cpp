@@ -189,6 +189,24 @@ TEST_F(EmdMeshBuffers, DrawsTheQuadInTheFileGeometryPass) {
   EXPECT_EQ(0u, state);
   g_RenderDevice.GetRenderState(D3DRS_DESTBLEND, &state);
   EXPECT_EQ(DWORD(D3DBLEND_ONE), state);
+  // The quad's material mirrors along U; wrapping is restored afterwards.
+  Device()->GetSamplerState(0, D3DSAMP_ADDRESSU, &state);
+  EXPECT_EQ(DWORD(D3DTADDRESS_WRAP), state);
+}
+
+TEST_F(EmdMeshBuffers, BlendAllLeavesBlendingOffAfterTheDraw) {
+  EmdMesh mesh;
+  ASSERT_TRUE(mesh_test::LoadImage(&mesh, emd_test::QuadImage(0x0303)));
+  mesh.blendAll = mesh.alphaBlending = true;
+  mesh.alphaReference = 40;
+  BeginFrame(0xFF0000FF);
+  mesh.Render();
+  EndFrame();
+  DWORD state = 1;
+  g_RenderDevice.GetRenderState(D3DRS_ALPHABLENDENABLE, &state);
+  EXPECT_EQ(0u, state);
+  g_RenderDevice.GetRenderState(D3DRS_ALPHAREF, &state);
+  EXPECT_EQ(40u, state);
 }
 
 TEST_F(EmdMeshBuffers, APartBeyondSixteenBitIndicesGetsNoBuffers) {
