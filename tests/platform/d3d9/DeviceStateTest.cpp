@@ -228,7 +228,7 @@ TEST_F(DeviceTest, DeviceIsLostOnlyWhenInjected) {
   D3D9InjectDeviceLoss();
   EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICELOST);
   EXPECT_EQ(device_->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
-  EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  EXPECT_EQ(test::Present(device_), D3DERR_DEVICELOST);
   D3DPRESENT_PARAMETERS parameters = {};
   parameters.BackBufferWidth = kWidth;
   parameters.BackBufferHeight = kHeight;
@@ -239,7 +239,7 @@ TEST_F(DeviceTest, DeviceIsLostOnlyWhenInjected) {
   parameters.AutoDepthStencilFormat = D3DFMT_D16;
   ASSERT_EQ(device_->Reset(&parameters), D3D_OK);
   EXPECT_EQ(device_->TestCooperativeLevel(), D3D_OK);
-  EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(test::Present(device_), D3D_OK);
 }
 
 }  // namespace

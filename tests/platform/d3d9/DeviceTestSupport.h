@@ -30,6 +30,8 @@ const DWORD kMeshFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1
 
 // A windowed device with its own hidden window and a D24S8 depth buffer.
 IDirect3DDevice9* CreateOffscreenDevice(IDirect3D9* d3d, UINT width, UINT height);
+// Presents the back buffer (the driver's own first-flush state kept out of the leak check).
+HRESULT Present(IDirect3DDevice9* device);
 // Presents, then returns the presented image as A8R8G8B8, rows top first.
 std::vector<uint32_t> PresentAndRead(IDirect3DDevice9* device, UINT width, UINT height);
 // A left-handed perspective projection (90 degree field of view).

@@ -46,7 +46,7 @@ TEST_F(DeviceTest, QueryCountsVisiblePixels) {
     ASSERT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
     device_->EndScene();
     EXPECT_EQ(CountVisible(device_, query), c.expected) << c.name;
-    device_->Present(nullptr, nullptr, nullptr, nullptr);
+    test::Present(device_);
   }
   query->Release();
 }
