@@ -95,7 +95,7 @@ VertexLayout VertexLayout::FromFvf(DWORD fvf) {
     add(kPosition, D3DDECLTYPE_FLOAT4);
   } else if (position >= D3DFVF_XYZ && position <= D3DFVF_XYZB5) {
     add(kPosition, D3DDECLTYPE_FLOAT3);
-    unsigned betas = (position - D3DFVF_XYZ) / 2;
+    unsigned betas = position == D3DFVF_XYZ ? 0 : (position - D3DFVF_XYZRHW) / 2;
     bool lastIndices = fvf & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR);
     unsigned weights = lastIndices && betas > 0 ? betas - 1 : betas;
     if (weights > 0) {

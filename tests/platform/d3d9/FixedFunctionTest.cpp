@@ -163,6 +163,32 @@ const Case kCases[] = {
        Light(d, D3DLIGHT_POINT, {1.0f, 1.0f, 1.0f, 1.0f}, 900.0f, 0.0f);
      },
      kFacing, 0xFFFFFFFF, 0xFF0000FF, 0x000000},
+    {"specular added after the stages",
+     [](IDirect3DDevice9* d) {
+       WhiteMaterial(d);
+       D3DMATERIAL9 material;
+       d->GetMaterial(&material);
+       material.Specular = {1.0f, 1.0f, 1.0f, 1.0f};
+       material.Power = 8.0f;
+       d->SetMaterial(&material);
+       d->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+       d->SetRenderState(D3DRS_LOCALVIEWER, FALSE);
+       D3DLIGHT9 light = {};
+       light.Type = D3DLIGHT_DIRECTIONAL;
+       light.Specular = {0.0f, 0.0f, 1.0f, 1.0f};
+       light.Direction = {0.0f, 0.0f, 1.0f};
+       d->SetLight(0, &light);
+       d->LightEnable(0, TRUE);
+     },
+     kFacing, 0xFFFFFFFF, 0xFF000000, 0x0000FF},
+    {"clip plane removes the quad",
+     [](IDirect3DDevice9* d) {
+       const float plane[4] = {0.0f, 0.0f, -1.0f, 5.0f};
+       d->SetClipPlane(0, plane);
+       d->SetRenderState(D3DRS_CLIPPLANEENABLE, D3DCLIPPLANE0);
+       d->SetRenderState(D3DRS_LIGHTING, FALSE);
+     },
+     kFacing, 0xFFFFFFFF, 0xFF0000FF, 0x0000FF},
     {"diffuse from the vertex colour",
      [](IDirect3DDevice9* d) {
        WhiteMaterial(d);
