@@ -165,6 +165,7 @@ void Device::InvalidateGl() {
   for (unsigned i = 0; i < kStreams; ++i) appliedBuffers_[i] = 0;
   appliedIndexBuffer_ = 0;
   for (bool& sampler : samplerDirty_) sampler = true;
+  for (unsigned& name : boundTextures_) name = 0;
   for (uint64_t& version : versions_) ++version;
   glBindVertexArray(vertexArray_);
   glUseProgram(0);

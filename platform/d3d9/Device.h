@@ -191,6 +191,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   unsigned samplers_[DeviceState::kStages] = {};
   bool samplerDirty_[DeviceState::kStages] = {};
   unsigned whiteTexture_ = 0;
+  unsigned boundTextures_[DeviceState::kStages] = {};
 
   VertexBuffer* streams_[kStreams] = {};
   UINT streamOffsets_[kStreams] = {};

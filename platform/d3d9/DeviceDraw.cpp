@@ -395,7 +395,11 @@ void Device::UploadUniforms(FixedFunctionProgram* program) {
 void Device::BindTextures() {
   for (unsigned s = 0; s < key_.stageCount; ++s) {
     Texture* texture = textures_[s];
-    glBindTextureUnit(s, texture ? texture->Upload() : whiteTexture_);
+    unsigned name = texture ? texture->Upload() : whiteTexture_;
+    if (boundTextures_[s] != name) {
+      glBindTextureUnit(s, name);
+      boundTextures_[s] = name;
+    }
     if (samplerDirty_[s]) ApplySampler(s);
   }
 }

@@ -371,6 +371,8 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
   if (ours) ours->AddRef();
   if (textures_[stage]) textures_[stage]->Release();
   textures_[stage] = ours;
+  // A released texture's OpenGL name may come back for another one.
+  if (stage < DeviceState::kStages) boundTextures_[stage] = 0;
   return D3D_OK;
 }
 
