@@ -11,100 +11,33 @@
 #include <string>
 
 #include "bench/RatioReporter.h"
-#include "engine/files/XmlValues.h"
-#include "scene/FileParam.h"
 #include "scene/GfxTypeRegistry.h"
-#include "scene/NodeGfx.h"
 #include "scene/NodeTypeRegistry.h"
-#include "scene/ParamTable.h"
 #include "scene/SceneManager.h"
+#include "tests/support/scene/TestTypes.h"
 
 namespace {
 
 const int NodeCount = 1000;
 
-class BenchNode : public SceneNode {
- public:
-  void LoadProperties(const TiXmlElement* properties) override { ReadIntProperty(properties, "own", &own); }
-  void SaveProperties(TextFileWriter& writer) override { WriteIntProperty(writer, 5, "own", &own); }
-  NodeTypeDesc* GetDescriptor() override;
-
-  bool flag = true;
-  int count = 12;
-  float power = 0.75f;
-  char label[256] = "a label of the node";
-  float color[4] = {0.1f, 0.2f, 0.3f, 1};
-  FileParam file = {"texture.png", "\\Data\\Textures\\", ""};
-  int own = 3;
-};
-
-class BenchGfx : public NodeGfx {
- public:
-  void AttachTo(SceneNode* node) override { parent = node; }
-  void Load(const TiXmlElement* properties) override { ReadFloatProperty(properties, "amount", &amount); }
-  void Save(TextFileWriter& writer) override { WriteFloatProperty(writer, 6, "amount", &amount); }
-  GfxTypeDesc* GetDescriptor() override;
-
-  float amount = 0.5f;
-};
-
-class BenchTable : public ParamTable {
- public:
-  void Declare() override {
-    AddParam(ParamBool, "flag", "Main");
-    AddParam(ParamInt, "count", "Main");
-    AddParam(ParamFloat, "power", "Main");
-    AddParam(ParamString, "label", "Main");
-    AddParam(ParamColor, "color", "Look");
-    AddParam(ParamFile, "file", "Look");
-  }
-  void Bind(int& counter) override {
-    BenchNode* node = static_cast<BenchNode*>(GetOwner());
-    BindNext(counter, &node->flag);
-    BindNext(counter, &node->count);
-    BindNext(counter, &node->power);
-    BindNext(counter, node->label);
-    BindNext(counter, node->color);
-    BindNext(counter, &node->file);
-  }
-};
-
-class BenchNodeType : public NodeTypeDesc {
- public:
-  const char* GetKey() override { return "BenchNode"; }
-  bool HasRotation() override { return true; }
-  SceneNode* Create() override { return NewNode<BenchNode>(); }
-  ParamTable* GetParamTable() override { return &table; }
-  BenchTable table;
-};
-
-class BenchGfxType : public GfxTypeDesc {
- public:
-  BenchGfxType() { AddParent("BenchNode"); }
-  const char* GetKey() override { return "BenchGfx"; }
-  NodeGfx* Create() override { return NewGfx<BenchGfx>(); }
-};
-
-BenchNodeType nodeType;
-BenchGfxType gfxType;
-
-NodeTypeDesc* BenchNode::GetDescriptor() { return &nodeType; }
-GfxTypeDesc* BenchGfx::GetDescriptor() { return &gfxType; }
-
 // Writes the scene once: 1,000 nodes, every tenth with an extension.
 const std::string& ScenePath() {
   static const std::string path = [] {
-    NodeTypeRegistry::Instance().Register(&nodeType);
-    GfxTypeRegistry::Instance().Register(&gfxType);
+    test::RegisterTestTypes();
     SceneManager& scene = SceneManager::Instance();
-    scene.Init();
     for (int i = 0; i < NodeCount; ++i) {
-      SceneNode* node = nodeType.Create();
+      test::TestLamp* node =
+          static_cast<test::TestLamp*>(NodeTypeRegistry::Instance().CreateByKey("TestLamp"));
+      node->flag = true;
+      node->count = 12;
+      node->power = 0.75f;
+      snprintf(node->label, sizeof node->label, "%s", "a label of the node");
+      snprintf(node->texture.fileName, sizeof node->texture.fileName, "%s", "texture.png");
       node->SetName(("Node" + std::to_string(i)).c_str());
       node->SetTreePath(i % 2 ? "Objects\\Odd" : "Objects\\Even");
       node->SetPosition(i * 0.5f, 1, -i * 0.25f);
       if (i % 10 == 0) {
-        NodeGfx* extension = gfxType.Create();
+        NodeGfx* extension = GfxTypeRegistry::Instance().CreateByKey("TestGlow");
         extension->AttachTo(node);
         node->extensions.push_back(extension);
       }

@@ -5,7 +5,7 @@
 
 #include "engine/files/TextFileWriter.h"
 #include "scene/ParamTable.h"
-#include "tests/scene/TestTypes.h"
+#include "tests/support/scene/TestTypes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
-#include "tests/scene/TestTypes.h"
+#include "tests/support/scene/TestTypes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

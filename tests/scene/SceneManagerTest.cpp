@@ -11,7 +11,7 @@
 #include "scene/SceneManager.h"
 #include "scene/SceneState.h"
 #include "scene/ViewCamera.h"
-#include "tests/scene/TestTypes.h"
+#include "tests/support/scene/TestTypes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/scene/TestTypes.h"
+#include "tests/support/scene/TestTypes.h"
 
 #include <tinyxml.h>
 
