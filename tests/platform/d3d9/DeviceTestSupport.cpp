@@ -4,17 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSARY_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSARY_LEAK_CHECK 1
-#endif
-#endif
-#ifdef TESSARY_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace test {
 
 namespace {
@@ -54,19 +43,7 @@ IDirect3DDevice9* CreateOffscreenDevice(IDirect3D9* d3d, UINT width, UINT height
   return device;
 }
 
-// Mesa's software rasterizer keeps a little state per context from its
-// first flush and never frees it; the device's own present allocates
-// nothing, so the leak check skips what the driver takes here.
-HRESULT Present(IDirect3DDevice9* device) {
-#ifdef TESSARY_LEAK_CHECK
-  __lsan_disable();
-#endif
-  HRESULT result = device->Present(nullptr, nullptr, nullptr, nullptr);
-#ifdef TESSARY_LEAK_CHECK
-  __lsan_enable();
-#endif
-  return result;
-}
+HRESULT Present(IDirect3DDevice9* device) { return device->Present(nullptr, nullptr, nullptr, nullptr); }
 
 std::vector<uint32_t> PresentAndRead(IDirect3DDevice9* device, UINT width, UINT height) {
   EXPECT_EQ(Present(device), D3D_OK);
