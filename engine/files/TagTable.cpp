@@ -1,5 +1,10 @@
 #include "engine/files/TagTable.h"
 
+#include <strings.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,12 +44,32 @@ size_t AppendBounded(char* buffer, size_t size, size_t used, const char* text, s
   return used;
 }
 
+// The largest N of any "tagN=" line in the file: keys beyond it are missing,
+// so a larger "numtags" need not be walked.
+int HighestTagIndex(const std::string& path) {
+  FILE* file = fopen(ResolvePath(path.c_str()).c_str(), "rb");
+  if (!file) return 0;
+  int highest = 0;
+  char line[1024];
+  while (fgets(line, sizeof line, file)) {
+    const char* c = line;
+    while (*c == ' ' || *c == '\t') ++c;
+    if (strncasecmp(c, "tag", 3) != 0 || !isdigit(static_cast<unsigned char>(c[3]))) continue;
+    long index = strtol(c + 3, nullptr, 10);
+    if (index > highest) highest = index > INT_MAX ? INT_MAX : static_cast<int>(index);
+  }
+  fclose(file);
+  return highest;
+}
+
 }  // namespace
 
 void TagTable::Load(const char* fileName) {
   if (!fileName) return;
   std::string path = std::string(".\\") + fileName;
   int count = static_cast<int>(GetPrivateProfileIntA("tags", "numtags", 0, path.c_str()));
+  int highest = HighestTagIndex(path);
+  if (count > highest) count = highest;
   for (int i = 1; i <= count; ++i) {
     char key[32];
     snprintf(key, sizeof key, "tag%i", i);

@@ -52,6 +52,8 @@ TEST(TagTable, LoadsOnlyValuesStartingWithADollarUpToNumtags) {
       {"[tags]\nnumtags=1\ntag1=$A$x $ y\n", "$A$", "x $ y"},
       {"[tags]\nnumtags=1\ntag1=$A\n", "$A$", ""},
       {"[tags]\nnumtags=-4\ntag1=$A$x\n", "$A$", "$A$"},
+      {"[tags]\nnumtags=2147483647\ntag7=$A$x\n", "$A$", "x"},
+      {"[tags]\nnumtags=900000\n  TAG12 = $B$y\n", "$B$", "y"},
       {"[other]\nnumtags=1\ntag1=$A$x\n", "$A$", "$A$"},
   };
   for (const Case& c : cases) {
