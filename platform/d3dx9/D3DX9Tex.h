@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3dx9/D3DX9Math.h"
 
 // ---- Defaults, filters, results ---------------------------------------------
 const UINT D3DX_DEFAULT = 0xFFFFFFFFu;
@@ -95,3 +96,10 @@ inline HRESULT D3DXCreateTextureFromFile(IDirect3DDevice9* device, const char* f
                                          IDirect3DTexture9** texture) {
   return D3DXCreateTextureFromFileA(device, file, texture);
 }
+
+// Sets every texel of every level to what `function` returns for the
+// texel's centre (0..1 texture coordinates) and the level's texel size;
+// x, y, z, w are red, green, blue and alpha, clamped to 0..1.
+typedef void (*LPD3DXFILL2D)(D3DXVECTOR4* out, const D3DXVECTOR2* texCoord, const D3DXVECTOR2* texelSize,
+                             void* data);
+HRESULT D3DXFillTexture(IDirect3DTexture9* texture, LPD3DXFILL2D function, void* data);

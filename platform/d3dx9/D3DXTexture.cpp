@@ -1,4 +1,6 @@
 // The D3DX texture functions: image information and 2D textures from files.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -102,6 +104,25 @@ D3DFORMAT TextureFormatFor(D3DFORMAT requested, const D3DXIMAGE_INFO& info) {
   return TexelWriter::CanWrite(format) ? format : D3DFMT_A8R8G8B8;
 }
 
+unsigned UnitToByte(float value) {
+  return unsigned(std::lround(std::min(1.0f, std::max(0.0f, value)) * 255));
+}
+
+DecodedImage::Level FilledLevel(const D3DSURFACE_DESC& desc, LPD3DXFILL2D function, void* data) {
+  DecodedImage::Level level{desc.Width, desc.Height, std::vector<uint32_t>(size_t(desc.Width) * desc.Height)};
+  D3DXVECTOR2 texelSize(1.0f / float(desc.Width), 1.0f / float(desc.Height));
+  for (UINT y = 0; y < desc.Height; ++y) {
+    for (UINT x = 0; x < desc.Width; ++x) {
+      D3DXVECTOR2 coord((float(x) + 0.5f) * texelSize.x, (float(y) + 0.5f) * texelSize.y);
+      D3DXVECTOR4 colour(0.0f, 0.0f, 0.0f, 1.0f);
+      function(&colour, &coord, &texelSize, data);
+      level.texels[size_t(y) * desc.Width + x] = D3DCOLOR_ARGB(UnitToByte(colour.w), UnitToByte(colour.x),
+                                                               UnitToByte(colour.y), UnitToByte(colour.z));
+    }
+  }
+  return level;
+}
+
 }  // namespace
 
 HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_INFO* info) {
@@ -176,4 +197,16 @@ HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* file, I
   return D3DXCreateTextureFromFileExA(device, file, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                       D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
                                       nullptr, texture);
+}
+
+HRESULT D3DXFillTexture(IDirect3DTexture9* texture, LPD3DXFILL2D function, void* data) {
+  if (!texture || !function) return D3DERR_INVALIDCALL;
+  for (UINT i = 0; i < texture->GetLevelCount(); ++i) {
+    D3DSURFACE_DESC desc;
+    HRESULT hr = texture->GetLevelDesc(i, &desc);
+    if (SUCCEEDED(hr) && !TexelWriter::CanWrite(desc.Format)) hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr)) hr = StoreLevel(texture, i, FilledLevel(desc, function, data));
+    if (FAILED(hr)) return hr;
+  }
+  return D3D_OK;
 }

@@ -272,4 +272,25 @@ TEST_F(TextureFileTest, CreateTextureFillsInDefaults) {
   }
 }
 
+void CoordinateColour(D3DXVECTOR4* out, const D3DXVECTOR2* coord, const D3DXVECTOR2* texelSize, void* data) {
+  *out = D3DXVECTOR4(coord->x, coord->y, texelSize->x, *static_cast<float*>(data));
+}
+
+TEST_F(TextureFileTest, FillTextureWritesEveryLevelFromTexelCentres) {
+  ASSERT_EQ(D3DXCreateTexture(device_, 4, 2, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_), D3D_OK);
+  float alpha = 2.0f;
+  ASSERT_EQ(D3DXFillTexture(texture_, CoordinateColour, &alpha), D3D_OK);
+  struct Case {
+    UINT level, index;
+    uint32_t expected;
+  } cases[] = {
+      {0, 0, D3DCOLOR_ARGB(255, 32, 64, 64)},
+      {0, 7, D3DCOLOR_ARGB(255, 223, 191, 64)},
+      {1, 1, D3DCOLOR_ARGB(255, 191, 128, 128)},
+      {2, 0, D3DCOLOR_ARGB(255, 128, 128, 255)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Texels(c.level)[c.index], c.expected) << c.level << ":" << c.index;
+  EXPECT_EQ(D3DXFillTexture(texture_, nullptr, nullptr), D3DERR_INVALIDCALL);
+}
+
 }  // namespace
