@@ -2,8 +2,12 @@
 // compiled effect (".fxo"). Takes either "<input.fx> <output.fxo>" or the
 // compiler options the engine passes: "/Tfx_2_0 /Fo<output.fxo> <input.fx>"
 // ("-" works like "/"; the output may also follow /Fo as its own argument).
-// Exit status 0 on success, 1 when the effect has errors or a file cannot be
-// read or written, 2 for a wrong command line; messages go to standard error.
+// Paths may be Windows-style names, resolved as the engine resolves its files;
+// the output replaces an old file atomically. Exit status 0 on success, 1 when
+// the effect has errors or a file cannot be read or written, 2 for a wrong
+// command line; messages go to standard error.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +17,7 @@
 
 #include "platform/d3dx9/EffectBinary.h"
 #include "platform/d3dx9/EffectSource.h"
+#include "platform/system/System.h"
 
 namespace {
 
@@ -21,9 +26,13 @@ struct Arguments {
   std::string output;
 };
 
+// A "/" option and an absolute path look alike: an argument whose first
+// component exists under the root folder ("/Tmp/a.fx") is a path.
 bool IsOption(const std::string& argument, const char* name) {
-  return argument.size() > 1 && (argument[0] == '/' || argument[0] == '-') &&
-         argument.compare(1, strlen(name), name) == 0;
+  if (argument.size() < 2 || argument.compare(1, strlen(name), name) != 0) return false;
+  if (argument[0] == '-') return true;
+  struct stat info;
+  return argument[0] == '/' && stat(argument.substr(0, argument.find('/', 1)).c_str(), &info) != 0;
 }
 
 bool ParseArguments(int argc, char** argv, Arguments* arguments) {
@@ -66,23 +75,6 @@ bool ReadText(const std::string& path, std::string* text) {
   return !file.bad();
 }
 
-// Written beside the target and renamed over it, so a reader never sees half a file.
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !file.flush()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,7 +84,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string text;
-  if (!ReadText(arguments.input, &text)) {
+  if (!ReadText(ResolvePath(arguments.input.c_str()), &text)) {
     fprintf(stderr, "%s: error: cannot read the file\n", arguments.input.c_str());
     return 1;
   }
@@ -102,7 +94,7 @@ int main(int argc, char** argv) {
     fputs(errors.c_str(), stderr);
     return 1;
   }
-  if (!WriteBytes(arguments.output, EffectBinary::Write(effect))) {
+  if (!ReplaceFileAtomically(ResolvePath(arguments.output.c_str()), EffectBinary::Write(effect))) {
     fprintf(stderr, "%s: error: cannot write the file\n", arguments.output.c_str());
     return 1;
   }

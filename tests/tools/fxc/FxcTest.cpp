@@ -78,6 +78,16 @@ TEST_F(FxcTest, AcceptsEveryArgumentForm) {
   }
 }
 
+TEST_F(FxcTest, WindowsStyleNamesFindTheirFiles) {
+  std::string shaders = test::TempFolder() + "/Data/Shaders";
+  ASSERT_TRUE(CreateFolders(shaders));
+  test::WriteFile(shaders + "/Glow.fx", kEffect);
+  std::string folder = test::TempFolder() + "\\data\\SHADERS\\";
+  CompilerRun run = Compile({"/Tfx_2_0", "/Fo" + folder + "Glow.fxo", folder + "glow.FX"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(ReadsBack(shaders + "/Glow.fxo"));
+}
+
 TEST_F(FxcTest, WrongCommandLinesShowTheUsage) {
   const std::vector<std::vector<std::string>> forms = {
       {}, {source_}, {"/Tvs_2_0", "/Fo" + output_, source_}, {"/Fo"}, {source_, output_, "third"},
