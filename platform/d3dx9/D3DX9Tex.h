@@ -103,3 +103,22 @@ inline HRESULT D3DXCreateTextureFromFile(IDirect3DDevice9* device, const char* f
 typedef void (*LPD3DXFILL2D)(D3DXVECTOR4* out, const D3DXVECTOR2* texCoord, const D3DXVECTOR2* texelSize,
                              void* data);
 HRESULT D3DXFillTexture(IDirect3DTexture9* texture, LPD3DXFILL2D function, void* data);
+
+// ---- Saving ---------------------------------------------------------------------
+// DDS only, in the texture's own format: the uncompressed formats the reader
+// takes (A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, X1R5G5B5, L8, L16); 2D
+// textures with all their levels, render targets included. Other file
+// formats, other texture formats and a source rectangle: D3DERR_INVALIDCALL.
+HRESULT D3DXSaveTextureToFileA(const char* file, D3DXIMAGE_FILEFORMAT fileFormat,
+                               IDirect3DBaseTexture9* texture, const PALETTEENTRY* palette);
+inline HRESULT D3DXSaveTextureToFile(const char* file, D3DXIMAGE_FILEFORMAT fileFormat,
+                                     IDirect3DBaseTexture9* texture, const PALETTEENTRY* palette) {
+  return D3DXSaveTextureToFileA(file, fileFormat, texture, palette);
+}
+HRESULT D3DXSaveSurfaceToFileA(const char* file, D3DXIMAGE_FILEFORMAT fileFormat, IDirect3DSurface9* surface,
+                               const PALETTEENTRY* palette, const RECT* rect);
+inline HRESULT D3DXSaveSurfaceToFile(const char* file, D3DXIMAGE_FILEFORMAT fileFormat,
+                                     IDirect3DSurface9* surface, const PALETTEENTRY* palette,
+                                     const RECT* rect) {
+  return D3DXSaveSurfaceToFileA(file, fileFormat, surface, palette, rect);
+}

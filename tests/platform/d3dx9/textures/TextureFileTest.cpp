@@ -293,4 +293,48 @@ TEST_F(TextureFileTest, FillTextureWritesEveryLevelFromTexelCentres) {
   EXPECT_EQ(D3DXFillTexture(texture_, nullptr, nullptr), D3DERR_INVALIDCALL);
 }
 
+TEST_F(TextureFileTest, SavedDdsLoadsBackWithItsLevels) {
+  struct Case {
+    const char* name;
+    DWORD usage;
+    UINT levels;
+  } cases[] = {{"lockable", 0, 0}, {"render target", D3DUSAGE_RENDERTARGET, 1}};
+  std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/saved.dds";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDirect3DTexture9* source = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(device_, 4, 2, c.levels, c.usage, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &source),
+              D3D_OK);
+    if (c.usage) {
+      IDirect3DSurface9* target = nullptr;
+      ASSERT_EQ(source->GetSurfaceLevel(0, &target), D3D_OK);
+      ASSERT_EQ(device_->SetRenderTarget(0, target), D3D_OK);
+      ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699u, 1.0f, 0), D3D_OK);
+      ASSERT_EQ(D3DXSaveSurfaceToFile(path.c_str(), D3DXIFF_DDS, target, nullptr, nullptr), D3D_OK);
+      target->Release();
+    } else {
+      float alpha = 1.0f;
+      ASSERT_EQ(D3DXFillTexture(source, CoordinateColour, &alpha), D3D_OK);
+      ASSERT_EQ(D3DXSaveTextureToFile(path.c_str(), D3DXIFF_DDS, source, nullptr), D3D_OK);
+    }
+    D3DXIMAGE_INFO info = {};
+    ASSERT_EQ(D3DXGetImageInfoFromFile(path.c_str(), &info), D3D_OK);
+    EXPECT_EQ(info.MipLevels, source->GetLevelCount());
+    EXPECT_EQ(info.Format, D3DFMT_A8R8G8B8);
+    ASSERT_EQ(D3DXCreateTextureFromFileEx(device_, path.c_str(), 0, 0, D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE,
+                                          D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
+                                          &texture_),
+              D3D_OK);
+    ASSERT_EQ(texture_->GetLevelCount(), source->GetLevelCount());
+    if (c.usage)
+      EXPECT_EQ(Texels(0)[5], 0xFF336699u);
+    else
+      EXPECT_EQ(Texels(1)[1], D3DCOLOR_ARGB(255, 191, 128, 128));
+    texture_->Release();
+    texture_ = nullptr;
+    EXPECT_EQ(D3DXSaveTextureToFile(path.c_str(), D3DXIFF_PNG, source, nullptr), D3DERR_INVALIDCALL);
+    source->Release();
+  }
+}
+
 }  // namespace
