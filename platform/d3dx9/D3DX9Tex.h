@@ -1,7 +1,8 @@
-// D3DX-shaped texture helpers: image information, and 2D textures created
-// from BMP, JPG, PNG, TGA and DDS files (on disk or in memory) through the
-// device. Images are decoded to A8R8G8B8 and stored in the texture's format;
-// DXT files are decoded in software, since the device offers no DXT format.
+// D3DX-shaped texture helpers: image information; 2D textures created
+// through the device, empty, from BMP, JPG, PNG, TGA and DDS files (on disk
+// or in memory) or filled by a callback; textures saved as DDS. Images are
+// decoded to A8R8G8B8 and stored in the texture's format; DXT files are
+// decoded in software, since the device offers no DXT format.
 // The device has no cube or volume textures: such DDS files report their
 // kind, and load as a 2D texture of the first face or slice.
 #pragma once
