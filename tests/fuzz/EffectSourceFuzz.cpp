@@ -1,5 +1,6 @@
-// Effect source text of any shape: the parser and checker must refuse it with
-// a message or accept it, and an accepted effect must survive its compiled form.
+// Effect source text and compiled effects of any shape: the parser, checker and
+// compiled-effect reader must refuse them with a message or accept them, and
+// an accepted source must survive its compiled form.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,16 +9,31 @@
 #include "platform/d3dx9/EffectBinary.h"
 #include "platform/d3dx9/EffectSource.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void ReadAsCompiled(const uint8_t* data, size_t size) {
+  EffectDescription effect;
+  std::string errors;
+  if (!EffectBinary::Read(data, size, &effect, &errors) && errors.empty()) abort();
+}
+
+void CompileAsSource(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   EffectDescription effect;
   std::string errors;
   if (!EffectSource::Compile(text, "Fuzz.fx", &effect, &errors)) {
     if (errors.empty()) abort();
-    return 0;
+    return;
   }
   std::string bytes = EffectBinary::Write(effect);
   EffectDescription read;
   if (!EffectBinary::Read(bytes.data(), bytes.size(), &read, &errors) || !(read == effect)) abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ReadAsCompiled(data, size);
+  CompileAsSource(data, size);
   return 0;
 }
