@@ -129,19 +129,17 @@ bool EffectSource::ParseDefault(EffectParameter* parameter) {
   int line = Peek().line;
   if (parameter->type == EffectParameterType::Texture) return Fail(line, "a texture takes no default");
   uint32_t slots = EffectParameterComponents(parameter->type) * std::max<uint32_t>(parameter->elements, 1);
-  uint32_t slot;
-  if (!IsPunctuation('{')) {
+  bool list = IsPunctuation('{');
+  if (list) Take();
+  // A list longer than the parameter stops at its first extra value.
+  for (;;) {
+    uint32_t slot;
     if (!ParseScalar(parameter->type, &slot)) return false;
     parameter->defaultValue.push_back(slot);
-  } else {
+    if (!list || parameter->defaultValue.size() > slots || !IsPunctuation(',')) break;
     Take();
-    do {
-      if (!ParseScalar(parameter->type, &slot)) return false;
-      parameter->defaultValue.push_back(slot);
-      if (parameter->defaultValue.size() > slots) break;
-    } while (IsPunctuation(',') && (Take(), true));
-    if (parameter->defaultValue.size() <= slots && !Expect('}')) return false;
   }
+  if (list && parameter->defaultValue.size() <= slots && !Expect('}')) return false;
   if (parameter->defaultValue.size() != slots) {
     return Fail(line, "the default of '" + parameter->name + "' needs " + std::to_string(slots) + " value" +
                           (slots == 1 ? "" : "s"));
