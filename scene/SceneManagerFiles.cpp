@@ -32,11 +32,6 @@ bool IsInsideFolder(const std::string& path, const std::string& folder) {
   return true;
 }
 
-std::string WorkingFolder() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) ? buffer : "";
-}
-
 // Reads the file byte for byte, whatever encoding its declaration names: the
 // writer stores names and texts as the bytes they are, and read as UTF-8 a
 // stray byte above 0x7f would swallow the quote after it and lose the scene.
@@ -111,7 +106,7 @@ void SceneManager::KeepSceneFileName(const char* path) {
   CurrentSceneName = lastSeparator == std::string::npos ? text : text.substr(lastSeparator + 1);
   CurrentSceneFolder.clear();
   if (lastSeparator == std::string::npos) return;
-  std::string working = WorkingFolder();
+  std::string working = CurrentFolder();
   size_t start = IsInsideFolder(text, working) ? working.size() : 0;
   if (lastSeparator >= start) CurrentSceneFolder = text.substr(start, lastSeparator - start + 1);
 }

@@ -1,7 +1,5 @@
 #include "engine/assets/AnimGraphCache.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -21,9 +19,7 @@ std::string PackedName(const char* folder, const char* name) {
 }
 
 std::string LoosePath(const char* folder, const char* name) {
-  char current[512];
-  if (!getcwd(current, sizeof current)) current[0] = '\0';
-  return ResolvePath((std::string(current) + folder + name).c_str());
+  return ResolvePath((CurrentFolder() + folder + name).c_str());
 }
 
 }  // namespace

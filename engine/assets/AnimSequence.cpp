@@ -1,7 +1,5 @@
 #include "engine/assets/AnimSequence.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
@@ -29,9 +27,9 @@ bool AnimSequence::BeginLoad(const char* newName, const char* newFolder, const u
   snprintf(name, sizeof name, "%s", newName ? newName : "");
   snprintf(folder, sizeof folder, "%s", newFolder ? newFolder : "");
   if (*bytes) return true;
-  char current[512];
-  if (!getcwd(current, sizeof current)) return false;
-  std::string path = std::string(current) + folder + name;
+  std::string current = CurrentFolder();
+  if (current.empty()) return false;
+  std::string path = current + folder + name;
   if (!ByteCursor::LoadFile(ResolvePath(path.c_str()), &fileBytes_)) return false;
   *bytes = fileBytes_.data();
   *size = fileBytes_.size();

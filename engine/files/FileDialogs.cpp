@@ -7,22 +7,14 @@
 
 #include "engine/files/PathHelpers.h"
 #include "platform/dialog/Dialog.h"
-
-namespace {
-
-std::string WorkingFolder() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) ? buffer : "";
-}
-
-}  // namespace
+#include "platform/system/System.h"
 
 bool ShowOpenFileDialog(char* outFileName, char* outFolder, const char* startSubfolder, const char* filter,
                         void* owner) {
   char file[kFileDialogBufferSize] = {};
   char title[kFileDialogBufferSize] = {};
   strncpy(file, filter ? filter : "", sizeof file - 1);
-  std::string working = WorkingFolder();
+  std::string working = CurrentFolder();
   std::string initialFolder = working + (startSubfolder ? startSubfolder : "");
   OPENFILENAMEA dialog = {};
   dialog.hwndOwner = static_cast<HWND>(owner);

@@ -15,11 +15,6 @@ FileDialogRecorder& Recorder() {
   return recorder;
 }
 
-std::string CurrentFolder() {
-  char buffer[4096];
-  return getcwd(buffer, sizeof buffer) ? buffer : "";
-}
-
 // The extension a saved name without one receives: "xml" from "xml" or "*.xml".
 std::string DefaultExtension(const char* text) {
   if (!text) return "";

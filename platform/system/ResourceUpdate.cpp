@@ -43,26 +43,6 @@ bool SplitFile(const std::string& path, std::string* image, std::vector<Resource
   return true;
 }
 
-// Writes `bytes` beside `path` and renames it over, keeping the file's mode.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-  struct stat info;
-  mode_t mode = stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0755;
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(&temporary[0]);
-  if (fd < 0) return false;
-  size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-    if (count <= 0) break;
-    written += static_cast<size_t>(count);
-  }
-  bool ok = written == bytes.size() && fchmod(fd, mode) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
-}
-
 bool IsNumericName(const char* name) { return reinterpret_cast<uintptr_t>(name) < 0x10000; }
 
 }  // namespace
@@ -110,7 +90,7 @@ BOOL EndUpdateResourceA(HANDLE handle, BOOL discard) {
   bool ok = true;
   if (!discard) {
     std::string file = update->image + BuildResourceTable(update->image.size(), update->resources);
-    ok = ReplaceFile(update->fileName, file);
+    ok = ReplaceFileAtomically(update->fileName, file, 0755);
   }
   delete update;
   return ok ? 1 : 0;

@@ -97,8 +97,11 @@ std::string UserConfigFolder();
 // Creates the folder and its parents (mode 0700); true when it exists then.
 bool CreateFolders(const std::string& path);
 // Writes a temporary file beside `path`, syncs it and renames it over the
-// old one, so a crash never leaves a half-written file in its place.
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
+// old one, so a crash never leaves a half-written file in its place. The
+// file keeps its mode; a new one gets `newFileMode` less the umask.
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode = 0600);
+// The process's working folder, or "" when it cannot be read.
+std::string CurrentFolder();
 
 // ---- Embedded resources ---------------------------------------------------
 // A table appended to the executable (ResourceTable.h), mapped once read-only

@@ -21,11 +21,39 @@ bool CreateFolders(const std::string& path) {
   }
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
+namespace {
+
+mode_t ModeFor(const std::string& path, unsigned int newFileMode) {
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return newFileMode & ~mask;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
+    if (count <= 0) return false;
+    written += static_cast<size_t>(count);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CurrentFolder() {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode) {
+  mode_t mode = ModeFor(path, newFileMode);
   std::string temporary = path + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return false;
-  bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  bool written = WriteAll(fd, bytes) && fchmod(fd, mode) == 0;
   written = fsync(fd) == 0 && written;
   written = close(fd) == 0 && written;
   if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "engine/files/RarArchiveWriter.h"
+#include "platform/system/System.h"
 
 namespace {
 
@@ -51,15 +52,6 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
   content << in.rdbuf();
   *bytes = content.str();
   return !in.bad();
-}
-
-bool WriteAndSync(const std::string& path, const std::string& bytes) {
-  FILE* file = fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  return fclose(file) == 0 && ok;
 }
 
 }  // namespace
@@ -105,9 +97,7 @@ bool FolderPacker::Write(const std::string& archivePath) {
     if (!ReadWholeFile(item.path, &bytes)) return Fail("cannot read " + item.path);
     if (!writer.AddFile(item.entryName, bytes, DosTime(item.path))) return Fail("cannot store " + item.path);
   }
-  std::string temporary = archivePath + ".partial";
-  if (!WriteAndSync(temporary, writer.Bytes()) || rename(temporary.c_str(), archivePath.c_str()) != 0) {
-    unlink(temporary.c_str());
+  if (!ReplaceFileAtomically(archivePath, writer.Bytes(), 0666)) {
     return Fail("cannot write " + archivePath + ": " + strerror(errno));
   }
   return true;
