@@ -207,10 +207,10 @@ int AnimController::FindPart(const char* partName) {
 }
 
 bool AnimController::LoadSkeleton(const char* path, const unsigned char* bytes, size_t size) {
-  std::vector<unsigned char> file;
+  std::string file;
   if (!bytes) {
-    if (!ByteCursor::LoadFile(ResolvePath(path), &file)) return false;
-    bytes = file.data();
+    if (!ReadWholeFile(ResolvePath(path), &file)) return false;
+    bytes = reinterpret_cast<const unsigned char*>(file.data());
     size = file.size();
   }
   int length, frameTime;

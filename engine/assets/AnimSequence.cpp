@@ -30,8 +30,8 @@ bool AnimSequence::BeginLoad(const char* newName, const char* newFolder, const u
   std::string current = CurrentFolder();
   if (current.empty()) return false;
   std::string path = current + folder + name;
-  if (!ByteCursor::LoadFile(ResolvePath(path.c_str()), &fileBytes_)) return false;
-  *bytes = fileBytes_.data();
+  if (!ReadWholeFile(ResolvePath(path.c_str()), &fileBytes_)) return false;
+  *bytes = reinterpret_cast<const unsigned char*>(fileBytes_.data());
   *size = fileBytes_.size();
   return true;
 }

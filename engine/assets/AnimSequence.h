@@ -61,5 +61,5 @@ class AnimSequence {
   bool loaded;
 
  private:
-  std::vector<unsigned char> fileBytes_;
+  std::string fileBytes_;
 };

@@ -38,15 +38,3 @@ bool ByteCursor::Skip(size_t count) {
 bool ByteCursor::CanHold(int32_t count, size_t recordSize) const {
   return !failed_ && count >= 0 && static_cast<size_t>(count) <= (size_ - offset_) / recordSize;
 }
-
-bool ByteCursor::LoadFile(const std::string& path, std::vector<unsigned char>* bytes) {
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bytes->clear();
-  unsigned char chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-  bool sound = !ferror(file);
-  fclose(file);
-  return sound;
-}

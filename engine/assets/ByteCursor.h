@@ -25,9 +25,6 @@ class ByteCursor {
   size_t Remaining() const { return failed_ ? 0 : size_ - offset_; }
   bool Failed() const { return failed_; }
 
-  // The whole file, or false when it cannot be read.
-  static bool LoadFile(const std::string& path, std::vector<unsigned char>* bytes);
-
  private:
   const unsigned char* data_;
   size_t size_;

@@ -78,11 +78,11 @@ bool EmdMesh::Load(const char* path, unsigned char* bytes, size_t size) {
   locators.clear();
   palette.clear();
   boneCount = locatorCount = 0;
-  std::vector<unsigned char> file;
+  std::string file;
   const unsigned char* image = bytes;
   if (!bytes) {
-    if (!ByteCursor::LoadFile(ResolvePath(path), &file)) return false;
-    image = file.data();
+    if (!ReadWholeFile(ResolvePath(path), &file)) return false;
+    image = reinterpret_cast<const unsigned char*>(file.data());
     size = file.size();
   }
   EmdContents contents;

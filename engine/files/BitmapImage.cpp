@@ -25,24 +25,13 @@ bool IsSupportedBitCount(int bitCount) {
   return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
 }
 
-bool ReadWholeFile(const char* fileName, std::vector<unsigned char>* bytes) {
-  FILE* file = fopen(ResolvePath(fileName).c_str(), "rb");
-  if (!file) return false;
-  unsigned char chunk[65536];
-  size_t got = 0;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-  bool ok = !ferror(file);
-  fclose(file);
-  return ok;
-}
-
 }  // namespace
 
 int BitmapImage::Load(const char* fileName, const unsigned char* memory, size_t size) {
   if (memory) return LoadBytes(memory, size);
-  std::vector<unsigned char> file;
-  if (!fileName || !ReadWholeFile(fileName, &file)) return kOpenFailed;
-  return LoadBytes(file.data(), file.size());
+  std::string file;
+  if (!fileName || !ReadWholeFile(ResolvePath(fileName), &file)) return kOpenFailed;
+  return LoadBytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
 }
 
 int BitmapImage::LoadBytes(const unsigned char* bytes, size_t size) {

@@ -18,15 +18,6 @@ struct PendingUpdate {
   std::vector<ResourceBytes> resources;
 };
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  *bytes = content.str();
-  return !in.bad();
-}
-
 // The file split into its image and the resources of its table.
 bool SplitFile(const std::string& path, std::string* image, std::vector<ResourceBytes>* resources) {
   std::string file;

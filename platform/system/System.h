@@ -100,6 +100,8 @@ bool CreateFolders(const std::string& path);
 // old one, so a crash never leaves a half-written file in its place. The
 // file keeps its mode; a new one gets `newFileMode` less the umask.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode = 0600);
+// The whole file as bytes; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string* bytes);
 // The process's working folder, or "" when it cannot be read.
 std::string CurrentFolder();
 

@@ -43,6 +43,18 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+bool ReadWholeFile(const std::string& path, std::string* bytes) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bytes->clear();
+  char chunk[65536];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, got);
+  bool sound = !ferror(file);
+  fclose(file);
+  return sound;
+}
+
 std::string CurrentFolder() {
   char buffer[4096];
   return getcwd(buffer, sizeof buffer) ? buffer : "";

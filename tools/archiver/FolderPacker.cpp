@@ -45,15 +45,6 @@ uint32_t DosTime(const std::string& path) {
          uint32_t(local.tm_sec / 2);
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  *bytes = content.str();
-  return !in.bad();
-}
-
 }  // namespace
 
 FolderPacker::FolderPacker(const std::string& folder, bool recurse) {

@@ -27,15 +27,6 @@ bool ParseId(const char* text, unsigned int* id) {
   return true;
 }
 
-bool ReadWholeFile(const char* path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  *bytes = content.str();
-  return !in.bad();
-}
-
 struct Change {
   std::string type;
   unsigned int id;
