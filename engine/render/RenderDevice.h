@@ -10,11 +10,15 @@
 #include "engine/render/AdapterInfo.h"
 #include "engine/render/HelperGeometry.h"
 #include "engine/render/LightRecord.h"
+#include "engine/render/TextureType.h"
 #include "engine/render/VideoSettings.h"
 #include "engine/render/ViewportRect.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3dx9/D3DX9Math.h"
+#include "platform/d3dx9/D3DX9Tex.h"
 #include "platform/system/System.h"
+
+struct TextureSlot;
 
 // The system's own error codes, negative as HRESULTs are.
 const HRESULT RENDER_ERROR_NO_DIRECT3D = static_cast<int32_t>(0x82000001u);
@@ -88,6 +92,33 @@ class RenderDevice {
   HRESULT CreateVertexBuffer(UINT length, DWORD fvf, IDirect3DVertexBuffer9** buffer);
   HRESULT CreateIndexBuffer(UINT length, IDirect3DIndexBuffer9** buffer);
   HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, DWORD fvf, UINT stride);
+
+  // ---- Textures and targets (the TextureManager's device side) ---------
+  // The image's kind decides the texture: volume, cube or 2D, in the managed
+  // pool. Width and height 0 take the image's size.
+  HRESULT LoadTextureFromMemory(IDirect3DBaseTexture9** texture, const void* bytes, UINT size, TextureType* type,
+                                UINT width, UINT height, D3DFORMAT format, UINT mipLevels);
+  HRESULT LoadTextureFromFile(IDirect3DBaseTexture9** texture, const char* file, TextureType* type, UINT width,
+                              UINT height, D3DFORMAT format, UINT mipLevels);
+  // One level in the default pool: 2D (dynamic), render target, cube, cube
+  // render target; other types E_FAIL.
+  HRESULT CreateTextureResource(TextureSlot* slot, UINT width, UINT height, TextureType type, D3DFORMAT format);
+  HRESULT CreateDepthSurface(TextureSlot* slot, UINT width, UINT height);
+  HRESULT ReleaseTextureResource(TextureSlot* slot, TextureType type);
+  HRESULT ReleaseSurface(IDirect3DSurface9** surface);
+  HRESULT SaveTextureToFile(const TextureSlot& slot, const char* file);
+  HRESULT LockTextureRect(IDirect3DBaseTexture9* texture, D3DLOCKED_RECT* locked, UINT level);
+  HRESULT UnlockTextureRect(IDirect3DBaseTexture9* texture, UINT level);
+  // A 2D level or a cube face (level 0), with an added reference.
+  HRESULT GetTextureSurface(const TextureSlot& slot, UINT faceOrLevel, IDirect3DSurface9** surface);
+  HRESULT SetRenderTarget(IDirect3DSurface9* colour, IDirect3DSurface9* depth);
+  // Each with an added reference.
+  HRESULT GetRenderTarget(IDirect3DSurface9** surface);
+  HRESULT GetDepthStencilSurface(IDirect3DSurface9** surface);
+  // Level 0 of the whole source onto level 0 of the whole destination.
+  HRESULT StretchTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* destination);
+  HRESULT CopyBackBufferToTexture(IDirect3DBaseTexture9* destination);
+  HRESULT FillTexture(IDirect3DBaseTexture9* texture, LPD3DXFILL2D function, void* data);
 
   // ---- Frame lights -----------------------------------------------------
   void SetAmbientLight(LightRecord light);

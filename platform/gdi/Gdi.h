@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/window/Window.h"
 
@@ -61,3 +62,24 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 int StretchDIBits(HDC context, int destX, int destY, int destWidth, int destHeight, int sourceX, int sourceY,
                   int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD operation);
+
+// ---- Bitmaps ------------------------------------------------------------------
+// A picture in the screen's own layout: one plane of 32-bit pixels.
+struct GdiBitmap;
+typedef GdiBitmap* HBITMAP;
+
+// The primary screen area of the desktop as the X server shows it, from its
+// top-left corner; null without a display or when it cannot be read.
+HBITMAP CaptureDesktopBitmap();
+// One plane of 32 bits per pixel only (XRGB, rows top to bottom); null for
+// anything else or a size of 0.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
+BOOL DeleteObject(HBITMAP bitmap);
+// A packed DIB of the bitmap as GetDIBits gives it: the 40-byte header
+// (24 bits per pixel, bottom-up, image size set), no palette, rows padded to
+// 4 bytes. Empty for a null bitmap.
+std::vector<uint8_t> BitmapToDib(HBITMAP bitmap);
+// The size of the colour table that follows a DIB header of 40 bytes
+// (biClrUsed entries when set, else 2, 16 or 256 for 1, 4 or 8 bits) or of
+// the older 12-byte form (3-byte entries); 0 for other headers and depths.
+DWORD DibPaletteBytes(const void* header);
