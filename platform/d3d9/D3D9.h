@@ -42,6 +42,40 @@ class IDirect3DTexture9 : public IDirect3DBaseTexture9 {
   virtual HRESULT UnlockRect(UINT level) = 0;
 };
 
+// Faces are +X, -X, +Y, -Y, +Z, -Z; each face of each level is a surface.
+class IDirect3DCubeTexture9 : public IDirect3DBaseTexture9 {
+ public:
+  virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
+  // The surface adds a reference to itself (and keeps the texture alive).
+  virtual HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirect3DSurface9** surface) = 0;
+  virtual HRESULT LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
+                           DWORD flags) = 0;
+  virtual HRESULT UnlockRect(D3DCUBEMAP_FACES face, UINT level) = 0;
+};
+
+// One level of a volume texture: slices front first, rows top first.
+class IDirect3DVolume9 {
+ public:
+  virtual ULONG AddRef() = 0;
+  virtual ULONG Release() = 0;
+  virtual HRESULT GetDevice(IDirect3DDevice9** device) = 0;
+  virtual HRESULT GetDesc(D3DVOLUME_DESC* desc) = 0;
+  virtual HRESULT LockBox(D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) = 0;
+  virtual HRESULT UnlockBox() = 0;
+
+ protected:
+  virtual ~IDirect3DVolume9() = default;
+};
+
+class IDirect3DVolumeTexture9 : public IDirect3DBaseTexture9 {
+ public:
+  virtual HRESULT GetLevelDesc(UINT level, D3DVOLUME_DESC* desc) = 0;
+  // The volume adds a reference to itself (and keeps the texture alive).
+  virtual HRESULT GetVolumeLevel(UINT level, IDirect3DVolume9** volume) = 0;
+  virtual HRESULT LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) = 0;
+  virtual HRESULT UnlockBox(UINT level) = 0;
+};
+
 // Lock with offset and size 0 maps the whole buffer; contents persist.
 class IDirect3DVertexBuffer9 : public IDirect3DResource9 {
  public:
@@ -121,6 +155,11 @@ class IDirect3DDevice9 {
                                             IDirect3DSurface9** surface, HANDLE* shared) = 0;
   virtual HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                               IDirect3DSurface9** surface, HANDLE* shared) = 0;
+  // A framebuffer blit between colour targets (render-target texture levels,
+  // cube faces, the back buffer; mid-scene too) with D3DTEXF_POINT or
+  // D3DTEXF_LINEAR; null rectangles mean the whole surface.
+  virtual HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* dest,
+                              const RECT* destRect, D3DTEXTUREFILTERTYPE filter) = 0;
   // Copies a render target (the back buffer included) into a system-memory surface.
   virtual HRESULT GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9* dest) = 0;
   // The last presented image, after gamma, as A8R8G8B8 into a system-memory surface.
@@ -152,6 +191,11 @@ class IDirect3DDevice9 {
   // Resources
   virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                 D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared) = 0;
+  virtual HRESULT CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                    IDirect3DCubeTexture9** texture, HANDLE* shared) = 0;
+  virtual HRESULT CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                                      D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture,
+                                      HANDLE* shared) = 0;
   virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                      IDirect3DVertexBuffer9** buffer, HANDLE* shared) = 0;
   virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,

@@ -592,6 +592,28 @@ struct D3DLOCKED_RECT {
   INT Pitch;
   void* pBits;
 };
+struct D3DVOLUME_DESC {
+  D3DFORMAT Format;
+  D3DRESOURCETYPE Type;
+  DWORD Usage;
+  D3DPOOL Pool;
+  UINT Width, Height, Depth;
+};
+struct D3DBOX {
+  UINT Left, Top, Right, Bottom, Front, Back;
+};
+struct D3DLOCKED_BOX {
+  INT RowPitch, SlicePitch;
+  void* pBits;
+};
+enum D3DCUBEMAP_FACES : DWORD {
+  D3DCUBEMAP_FACE_POSITIVE_X = 0,
+  D3DCUBEMAP_FACE_NEGATIVE_X = 1,
+  D3DCUBEMAP_FACE_POSITIVE_Y = 2,
+  D3DCUBEMAP_FACE_NEGATIVE_Y = 3,
+  D3DCUBEMAP_FACE_POSITIVE_Z = 4,
+  D3DCUBEMAP_FACE_NEGATIVE_Z = 5,
+};
 const DWORD D3DCLEAR_TARGET = 0x1;
 const DWORD D3DCLEAR_ZBUFFER = 0x2;
 const DWORD D3DCLEAR_STENCIL = 0x4;

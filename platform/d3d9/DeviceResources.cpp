@@ -28,6 +28,20 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
   return Hand<IDirect3DTexture9>(Texture::Create(this, width, height, levels, usage, format, pool), texture);
 }
 
+HRESULT Device::CreateCubeTexture(UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture9** texture,
+                                  HANDLE*) {
+  if (!texture) return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  return D3DERR_NOTAVAILABLE;
+}
+
+HRESULT Device::CreateVolumeTexture(UINT, UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
+                                    IDirect3DVolumeTexture9** texture, HANDLE*) {
+  if (!texture) return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  return D3DERR_NOTAVAILABLE;
+}
+
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                    IDirect3DVertexBuffer9** buffer, HANDLE*) {
   window_.MakeCurrent();
@@ -126,6 +140,11 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
                                             IDirect3DSurface9** surface, HANDLE*) {
   if (!surface) return D3DERR_INVALIDCALL;
   return Hand<IDirect3DSurface9>(Surface::CreateSystemMemory(this, width, height, format, pool), surface);
+}
+
+HRESULT Device::StretchRect(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const RECT*,
+                            D3DTEXTUREFILTERTYPE) {
+  return D3DERR_NOTAVAILABLE;
 }
 
 // ---- Reading back -----------------------------------------------------------------

@@ -1,10 +1,10 @@
-// D3DX-shaped texture helpers: image information; 2D textures created
-// through the device, empty, from BMP, JPG, PNG, TGA and DDS files (on disk
-// or in memory) or filled by a callback; textures saved as DDS. Images are
-// decoded to A8R8G8B8 and stored in the texture's format; DXT files are
-// decoded in software, since the device offers no DXT format.
-// The device has no cube or volume textures: such DDS files report their
-// kind, and load as a 2D texture of the first face or slice.
+// D3DX-shaped texture helpers: image information; 2D, cube and volume
+// textures created through the device, empty or from files (2D from BMP,
+// JPG, PNG, TGA and DDS; cube and volume from DDS), on disk or in memory;
+// 2D textures filled by a callback; textures, volumes and surfaces saved as
+// DDS. Images are decoded to A8R8G8B8 and stored in the texture's format;
+// DXT files are decoded in software, since the device offers no DXT format.
+// A 2D texture made from a cube or volume file takes its first face or slice.
 #pragma once
 
 #include "platform/d3d9/D3D9.h"
@@ -89,6 +89,55 @@ inline HRESULT D3DXCreateTextureFromFileEx(IDirect3DDevice9* device, const char*
                                       mipFilter, colorKey, info, palette, texture);
 }
 
+// As D3DXCreateTexture, for a cube of `size` texels a side (0 or D3DX_DEFAULT: 256).
+HRESULT D3DXCreateCubeTexture(IDirect3DDevice9* device, UINT size, UINT mipLevels, DWORD usage,
+                              D3DFORMAT format, D3DPOOL pool, IDirect3DCubeTexture9** texture);
+// As D3DXCreateTexture, for a volume (a depth of 0 or D3DX_DEFAULT: 1).
+HRESULT D3DXCreateVolumeTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT depth, UINT mipLevels,
+                                DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                IDirect3DVolumeTexture9** texture);
+
+// Cube and volume textures from DDS files; sizes, levels, formats, filters,
+// the colour key and the results as for D3DXCreateTextureFromFileInMemoryEx.
+// A cube file gives its six faces; a 2D file fills every face with its image.
+// A volume file gives its slices; a 2D file is a volume one slice deep.
+HRESULT D3DXCreateCubeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT dataSize,
+                                                UINT size, UINT mipLevels, DWORD usage, D3DFORMAT format,
+                                                D3DPOOL pool, DWORD filter, DWORD mipFilter,
+                                                D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
+                                                PALETTEENTRY* palette, IDirect3DCubeTexture9** texture);
+HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* file, UINT size,
+                                         UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                         DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
+                                         D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
+                                         IDirect3DCubeTexture9** texture);
+inline HRESULT D3DXCreateCubeTextureFromFileEx(IDirect3DDevice9* device, const char* file, UINT size,
+                                               UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                               DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
+                                               D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
+                                               IDirect3DCubeTexture9** texture) {
+  return D3DXCreateCubeTextureFromFileExA(device, file, size, mipLevels, usage, format, pool, filter,
+                                          mipFilter, colorKey, info, palette, texture);
+}
+HRESULT D3DXCreateVolumeTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT dataSize,
+                                                  UINT width, UINT height, UINT depth, UINT mipLevels,
+                                                  DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                                  DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
+                                                  PALETTEENTRY* palette, IDirect3DVolumeTexture9** texture);
+HRESULT D3DXCreateVolumeTextureFromFileExA(IDirect3DDevice9* device, const char* file, UINT width,
+                                           UINT height, UINT depth, UINT mipLevels, DWORD usage,
+                                           D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD mipFilter,
+                                           D3DCOLOR colorKey, D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
+                                           IDirect3DVolumeTexture9** texture);
+inline HRESULT D3DXCreateVolumeTextureFromFileEx(IDirect3DDevice9* device, const char* file, UINT width,
+                                                 UINT height, UINT depth, UINT mipLevels, DWORD usage,
+                                                 D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                                 DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
+                                                 PALETTEENTRY* palette, IDirect3DVolumeTexture9** texture) {
+  return D3DXCreateVolumeTextureFromFileExA(device, file, width, height, depth, mipLevels, usage, format,
+                                            pool, filter, mipFilter, colorKey, info, palette, texture);
+}
+
 // The Ex forms with every default: full chain, file format, managed pool.
 HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, UINT size,
                                           IDirect3DTexture9** texture);
@@ -107,9 +156,10 @@ HRESULT D3DXFillTexture(IDirect3DTexture9* texture, LPD3DXFILL2D function, void*
 
 // ---- Saving ---------------------------------------------------------------------
 // DDS only, in the texture's own format: the uncompressed formats the reader
-// takes (A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, X1R5G5B5, L8, L16); 2D
-// textures with all their levels, render targets included. Other file
-// formats, other texture formats and a source rectangle: D3DERR_INVALIDCALL.
+// takes (A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, X1R5G5B5, L8, L16); 2D, cube
+// (all six faces) and volume textures with all their levels, render targets
+// included. Other file formats, other texture formats and a source
+// rectangle or box: D3DERR_INVALIDCALL.
 HRESULT D3DXSaveTextureToFileA(const char* file, D3DXIMAGE_FILEFORMAT fileFormat,
                                IDirect3DBaseTexture9* texture, const PALETTEENTRY* palette);
 inline HRESULT D3DXSaveTextureToFile(const char* file, D3DXIMAGE_FILEFORMAT fileFormat,
@@ -122,4 +172,12 @@ inline HRESULT D3DXSaveSurfaceToFile(const char* file, D3DXIMAGE_FILEFORMAT file
                                      IDirect3DSurface9* surface, const PALETTEENTRY* palette,
                                      const RECT* rect) {
   return D3DXSaveSurfaceToFileA(file, fileFormat, surface, palette, rect);
+}
+// One volume (a level of a volume texture) as a volume DDS file.
+HRESULT D3DXSaveVolumeToFileA(const char* file, D3DXIMAGE_FILEFORMAT fileFormat, IDirect3DVolume9* volume,
+                              const PALETTEENTRY* palette, const D3DBOX* box);
+inline HRESULT D3DXSaveVolumeToFile(const char* file, D3DXIMAGE_FILEFORMAT fileFormat,
+                                    IDirect3DVolume9* volume, const PALETTEENTRY* palette,
+                                    const D3DBOX* box) {
+  return D3DXSaveVolumeToFileA(file, fileFormat, volume, palette, box);
 }

@@ -88,3 +88,8 @@ HRESULT D3DXSaveTextureToFileA(const char* file, D3DXIMAGE_FILEFORMAT fileFormat
   }
   return WriteFile(file, format, levels);
 }
+
+HRESULT D3DXSaveVolumeToFileA(const char*, D3DXIMAGE_FILEFORMAT, IDirect3DVolume9*, const PALETTEENTRY*,
+                              const D3DBOX*) {
+  return D3DERR_NOTAVAILABLE;
+}
