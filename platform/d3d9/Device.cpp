@@ -64,6 +64,8 @@ Device::~Device() {
     Assign<Surface>(&backBuffer_, nullptr);
     Assign<Surface>(&autoDepthStencil_, nullptr);
     glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteFramebuffers(1, &readFramebuffer_);
+    glDeleteFramebuffers(1, &drawFramebuffer_);
     glDeleteSamplers(DeviceState::kStages, samplers_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -96,6 +98,8 @@ HRESULT Device::Init(HWND focusWindow, D3DPRESENT_PARAMETERS* parameters) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glCreateFramebuffers(1, &framebuffer_);
+  glCreateFramebuffers(1, &readFramebuffer_);
+  glCreateFramebuffers(1, &drawFramebuffer_);
   glCreateSamplers(DeviceState::kStages, samplers_);
   glCreateVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
@@ -148,7 +152,7 @@ void Device::ResetState() {
 }
 
 void Device::UnbindAll() {
-  for (Texture*& texture : textures_) Assign<Texture>(&texture, nullptr);
+  for (IDirect3DBaseTexture9*& texture : textures_) Assign<IDirect3DBaseTexture9>(&texture, nullptr);
   for (VertexBuffer*& stream : streams_) Assign<VertexBuffer>(&stream, nullptr);
   Assign<IndexBuffer>(&indices_, nullptr);
   Assign<VertexDeclaration>(&declaration_, nullptr);

@@ -158,6 +158,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   void ApplyBlend();
   void ApplyDepthStencil();
   void ApplyTargets();
+  void Attach(unsigned framebuffer, Surface* colour);
   void ActiveLights(const DeviceState::LightSlot** lights, unsigned* count) const;
 
   // Draw preparation
@@ -192,8 +193,10 @@ class Device : public RefCounted<IDirect3DDevice9> {
   Surface* renderTarget_ = nullptr;
   Surface* depthStencil_ = nullptr;
   unsigned framebuffer_ = 0;
+  // StretchRect's source and destination.
+  unsigned readFramebuffer_ = 0, drawFramebuffer_ = 0;
 
-  Texture* textures_[DeviceState::kSamplers] = {};
+  IDirect3DBaseTexture9* textures_[DeviceState::kSamplers] = {};
   unsigned samplers_[DeviceState::kStages] = {};
   bool samplerDirty_[DeviceState::kStages] = {};
   unsigned whiteTexture_ = 0;

@@ -7,7 +7,7 @@
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/GlHeaders.h"
 #include "platform/d3d9/IndexBuffer.h"
-#include "platform/d3d9/Texture.h"
+#include "platform/d3d9/TextureStorage.h"
 #include "platform/d3d9/VertexBuffer.h"
 #include "platform/d3d9/VertexDeclaration.h"
 
@@ -104,6 +104,11 @@ uint8_t MaterialSource(DWORD source, bool colorVertex, bool hasDiffuse, bool has
   if (source == D3DMCS_COLOR1 && hasDiffuse) return D3DMCS_COLOR1;
   if (source == D3DMCS_COLOR2 && hasSpecular) return D3DMCS_COLOR2;
   return D3DMCS_MATERIAL;
+}
+
+TextureStorage::Kind SamplerKind(IDirect3DBaseTexture9* texture) {
+  TextureStorage* storage = TextureStorage::Of(texture);
+  return storage ? storage->GetKind() : TextureStorage::k2D;
 }
 
 }  // namespace
@@ -246,7 +251,8 @@ void Device::BuildKey(const VertexLayout& layout, FixedFunctionKey* key) const {
                       uint8_t(ts[D3DTSS_TEXCOORDINDEX] & 7),
                       uint8_t(ts[D3DTSS_TEXCOORDINDEX] >> 16),
                       uint8_t(std::min<DWORD>(flags & 0xFF, 4)),
-                      uint8_t((flags & D3DTTFF_PROJECTED) ? 1 : 0)};
+                      uint8_t((flags & D3DTTFF_PROJECTED) ? 1 : 0),
+                      uint8_t(SamplerKind(textures_[s]))};
     if (key->stages[s].projected && key->stages[s].transformCount == 0) key->stages[s].projected = 0;
     key->stageCount = uint8_t(s + 1);
   }
@@ -394,8 +400,8 @@ void Device::UploadUniforms(FixedFunctionProgram* program) {
 // A stage without a texture reads opaque white.
 void Device::BindTextures() {
   for (unsigned s = 0; s < key_.stageCount; ++s) {
-    Texture* texture = textures_[s];
-    unsigned name = texture ? texture->Upload() : whiteTexture_;
+    TextureStorage* storage = TextureStorage::Of(textures_[s]);
+    unsigned name = storage ? storage->Upload() : whiteTexture_;
     if (boundTextures_[s] != name) {
       glBindTextureUnit(s, name);
       boundTextures_[s] = name;

@@ -1,6 +1,7 @@
 // Resource creation, render targets and reading images back.
 #include <cstring>
 
+#include "platform/d3d9/CubeTexture.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/FormatSupport.h"
 #include "platform/d3d9/GlHeaders.h"
@@ -10,8 +11,19 @@
 #include "platform/d3d9/Texture.h"
 #include "platform/d3d9/VertexBuffer.h"
 #include "platform/d3d9/VertexDeclaration.h"
+#include "platform/d3d9/VolumeTexture.h"
+#include "platform/window/Window.h"
 
 namespace {
+
+// `rect` (when given) inside `surface`, copied to `out`.
+bool Inside(const RECT* rect, const Surface* surface, RECT* out) {
+  if (!rect) return true;
+  bool inside = rect->left >= 0 && rect->top >= 0 && rect->left < rect->right && rect->top < rect->bottom &&
+                rect->right <= LONG(surface->Width()) && rect->bottom <= LONG(surface->Height());
+  if (inside) *out = *rect;
+  return inside;
+}
 
 template <class T>
 HRESULT Hand(T* object, T** out) {
@@ -28,18 +40,21 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
   return Hand<IDirect3DTexture9>(Texture::Create(this, width, height, levels, usage, format, pool), texture);
 }
 
-HRESULT Device::CreateCubeTexture(UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture9** texture,
-                                  HANDLE*) {
+HRESULT Device::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                  IDirect3DCubeTexture9** texture, HANDLE*) {
+  window_.MakeCurrent();
   if (!texture) return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  return D3DERR_NOTAVAILABLE;
+  return Hand<IDirect3DCubeTexture9>(CubeTexture::Create(this, edgeLength, levels, usage, format, pool),
+                                     texture);
 }
 
-HRESULT Device::CreateVolumeTexture(UINT, UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
-                                    IDirect3DVolumeTexture9** texture, HANDLE*) {
+HRESULT Device::CreateVolumeTexture(UINT width, UINT height, UINT depth, UINT levels, DWORD usage,
+                                    D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** texture,
+                                    HANDLE*) {
+  window_.MakeCurrent();
   if (!texture) return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  return D3DERR_NOTAVAILABLE;
+  return Hand<IDirect3DVolumeTexture9>(
+      VolumeTexture::Create(this, width, height, depth, levels, usage, format, pool), texture);
 }
 
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
@@ -142,9 +157,34 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
   return Hand<IDirect3DSurface9>(Surface::CreateSystemMemory(this, width, height, format, pool), surface);
 }
 
-HRESULT Device::StretchRect(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const RECT*,
-                            D3DTEXTUREFILTERTYPE) {
-  return D3DERR_NOTAVAILABLE;
+// Direct3D's rule: the destination is a render target (a render-target
+// texture level or cube face, or the back buffer); the source may be any
+// colour surface of the device. Rectangles must lie inside their surfaces.
+HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* sourceRect,
+                            IDirect3DSurface9* destSurface, const RECT* destRect,
+                            D3DTEXTUREFILTERTYPE filter) {
+  window_.MakeCurrent();
+  Surface* source = static_cast<Surface*>(sourceSurface);
+  Surface* dest = static_cast<Surface*>(destSurface);
+  if (!source || !dest || source == dest || !source->ColorTexture() || !dest->ColorTexture()) {
+    return D3DERR_INVALIDCALL;
+  }
+  D3DSURFACE_DESC destDesc;
+  dest->GetDesc(&destDesc);
+  if (!(destDesc.Usage & D3DUSAGE_RENDERTARGET) || filter > D3DTEXF_LINEAR) return D3DERR_INVALIDCALL;
+  RECT from = {0, 0, LONG(source->Width()), LONG(source->Height())};
+  RECT to = {0, 0, LONG(dest->Width()), LONG(dest->Height())};
+  if (!Inside(sourceRect, source, &from) || !Inside(destRect, dest, &to)) return D3DERR_INVALIDCALL;
+  TextureStorage* storage = source->Storage();
+  if (storage) storage->Upload();
+  Attach(readFramebuffer_, source);
+  Attach(drawFramebuffer_, dest);
+  glBlitNamedFramebuffer(readFramebuffer_, drawFramebuffer_, from.left, from.top, from.right, from.bottom,
+                         to.left, to.top, to.right, to.bottom, GL_COLOR_BUFFER_BIT,
+                         filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+  glNamedFramebufferTexture(readFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
+  glNamedFramebufferTexture(drawFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
+  return D3D_OK;
 }
 
 // ---- Reading back -----------------------------------------------------------------
@@ -160,8 +200,9 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9
   bool matches = source->Width() == into->Width() && source->Height() == into->Height() &&
                  source->Format() == into->Format() && TextureFormat::Of(into->Format(), &glFormat);
   if (!matches) return D3DERR_INVALIDCALL;
-  glGetTextureImage(source->ColorTexture(), GLint(source->ColorLevel()), glFormat.format, glFormat.type,
-                    GLsizei(size_t(into->Pitch()) * into->Height()), into->Bytes());
+  glGetTextureSubImage(source->ColorTexture(), GLint(source->ColorLevel()), 0, 0, GLint(source->ColorFace()),
+                       GLsizei(into->Width()), GLsizei(into->Height()), 1, glFormat.format, glFormat.type,
+                       GLsizei(size_t(into->Pitch()) * into->Height()), into->Bytes());
   return D3D_OK;
 }
 

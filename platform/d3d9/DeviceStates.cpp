@@ -5,7 +5,7 @@
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/GlHeaders.h"
 #include "platform/d3d9/Surface.h"
-#include "platform/d3d9/Texture.h"
+#include "platform/d3d9/TextureStorage.h"
 
 namespace {
 
@@ -291,9 +291,19 @@ void Device::ApplyDepthStencil() {
   glStencilMask(GLuint(rs[D3DRS_STENCILWRITEMASK]));
 }
 
+// A cube face is attached as its layer of the cube texture.
+void Device::Attach(unsigned framebuffer, Surface* colour) {
+  if (colour->IsCubeFace()) {
+    glNamedFramebufferTextureLayer(framebuffer, GL_COLOR_ATTACHMENT0, colour->ColorTexture(),
+                                   GLint(colour->ColorLevel()), GLint(colour->ColorFace()));
+  } else {
+    glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, colour->ColorTexture(),
+                              GLint(colour->ColorLevel()));
+  }
+}
+
 void Device::ApplyTargets() {
-  glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0, renderTarget_->ColorTexture(),
-                            GLint(renderTarget_->ColorLevel()));
+  Attach(framebuffer_, renderTarget_);
   unsigned depth = depthStencil_ ? depthStencil_->DepthBuffer() : 0;
   bool stencil = depthStencil_ && depthStencil_->HasStencil();
   glNamedFramebufferRenderbuffer(framebuffer_, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
@@ -365,12 +375,16 @@ void Device::ApplySampler(unsigned unit) {
 
 HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
   if (stage >= DeviceState::kSamplers) return D3DERR_INVALIDCALL;
-  if (texture && texture->GetType() != D3DRTYPE_TEXTURE) return D3DERR_INVALIDCALL;
-  Texture* ours = static_cast<Texture*>(texture);
-  if (textures_[stage] == ours) return D3D_OK;
-  if (ours) ours->AddRef();
+  TextureStorage* storage = TextureStorage::Of(texture);
+  if (texture && !storage) return D3DERR_INVALIDCALL;
+  if (textures_[stage] == texture) return D3D_OK;
+  TextureStorage* old = TextureStorage::Of(textures_[stage]);
+  // The generated programs declare each stage's sampler by texture kind.
+  if ((old ? old->GetKind() : TextureStorage::k2D) != (storage ? storage->GetKind() : TextureStorage::k2D))
+    keyDirty_ = true;
+  if (texture) texture->AddRef();
   if (textures_[stage]) textures_[stage]->Release();
-  textures_[stage] = ours;
+  textures_[stage] = texture;
   // A released texture's OpenGL name may come back for another one.
   if (stage < DeviceState::kStages) boundTextures_[stage] = 0;
   return D3D_OK;

@@ -11,6 +11,8 @@ struct FixedFunctionKey {
     uint8_t colorOp, colorArg0, colorArg1, colorArg2;
     uint8_t alphaOp, alphaArg0, alphaArg1, alphaArg2;
     uint8_t resultArg, texCoordSet, texCoordGeneration, transformCount, projected;
+    // The kind of texture bound (TextureStorage::Kind): 2D, cube or volume.
+    uint8_t samplerKind;
   };
   enum FogSource : uint8_t { kFogNone, kFogVertex, kFogTable, kFogSpecularAlpha };
 

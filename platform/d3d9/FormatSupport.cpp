@@ -41,11 +41,12 @@ HRESULT FormatSupport::CheckFormat(D3DFORMAT adapterFormat, DWORD usage, D3DRESO
                                    D3DFORMAT format) {
   if (!IsAdapterFormat(adapterFormat)) return D3DERR_NOTAVAILABLE;
   bool supported = false;
+  bool planar = type == D3DRTYPE_SURFACE || type == D3DRTYPE_TEXTURE;
   if (usage & D3DUSAGE_DEPTHSTENCIL) {
-    supported = (type == D3DRTYPE_SURFACE || type == D3DRTYPE_TEXTURE) && IsDepthFormat(format);
+    supported = planar && IsDepthFormat(format);
   } else if (usage & D3DUSAGE_RENDERTARGET) {
-    supported = (type == D3DRTYPE_SURFACE || type == D3DRTYPE_TEXTURE) && IsRenderTargetFormat(format);
-  } else if (type == D3DRTYPE_TEXTURE || type == D3DRTYPE_SURFACE) {
+    supported = (planar || type == D3DRTYPE_CUBETEXTURE) && IsRenderTargetFormat(format);
+  } else if (planar || type == D3DRTYPE_CUBETEXTURE || type == D3DRTYPE_VOLUMETEXTURE) {
     supported = IsTextureFormat(format);
   }
   return supported ? D3D_OK : D3DERR_NOTAVAILABLE;
@@ -65,9 +66,9 @@ void FormatSupport::FillCaps(UINT adapter, D3DDEVTYPE type, bool noShaders, D3DC
   caps->AdapterOrdinal = adapter;
   caps->PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_IMMEDIATE;
   caps->DevCaps = D3DDEVCAPS_TLVERTEXSYSTEMMEMORY | D3DDEVCAPS_HWTRANSFORMANDLIGHT;
-  caps->MaxTextureWidth = 4096;
-  caps->MaxTextureHeight = 4096;
-  caps->MaxVolumeExtent = 256;
+  caps->MaxTextureWidth = kMaxTextureSize;
+  caps->MaxTextureHeight = kMaxTextureSize;
+  caps->MaxVolumeExtent = kMaxVolumeExtent;
   caps->MaxAnisotropy = 16;
   caps->MaxTextureBlendStages = 8;
   caps->MaxSimultaneousTextures = 8;

@@ -6,6 +6,10 @@
 
 class FormatSupport {
  public:
+  // The largest texture side, and the largest volume texture side.
+  static const UINT kMaxTextureSize = 4096;
+  static const UINT kMaxVolumeExtent = 256;
+
   static bool IsAdapterFormat(D3DFORMAT format);
   static bool IsBackBufferFormat(D3DFORMAT format);
   static bool IsDepthFormat(D3DFORMAT format);

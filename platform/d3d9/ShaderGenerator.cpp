@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/TextureStorage.h"
 
 namespace {
 
@@ -11,6 +12,12 @@ const char* kHeader = "#version 450 core\n";
 std::string N(unsigned i) { return std::to_string(i); }
 
 const char* Interpolation(const FixedFunctionKey& key) { return key.flatShading ? "flat " : ""; }
+
+const char* SamplerType(uint8_t kind) {
+  return kind == TextureStorage::kCube     ? "samplerCube"
+         : kind == TextureStorage::kVolume ? "sampler3D"
+                                           : "sampler2D";
+}
 
 bool StageSamples(const FixedFunctionKey::Stage& stage) {
   auto reads = [](uint8_t arg) { return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE; };
@@ -308,8 +315,9 @@ void EmitStage(const FixedFunctionKey::Stage& stage, unsigned i, std::ostringstr
   s << "  {\n";
   if (StageSamples(stage)) {
     std::string coord = "v_texCoord" + N(i);
-    std::string uv =
-        stage.projected ? coord + ".xy / " + coord + "[" + N(stage.transformCount - 1) + "]" : coord + ".xy";
+    std::string lanes = stage.samplerKind == TextureStorage::k2D ? ".xy" : ".xyz";
+    std::string uv = stage.projected ? coord + lanes + " / " + coord + "[" + N(stage.transformCount - 1) + "]"
+                                     : coord + lanes;
     s << "    vec4 texel" << i << " = texture(u_texture" << i << ", " << uv << ");\n";
   }
   s << "    vec4 c1 = " << Argument(stage.colorArg1, i) << ", c2 = " << Argument(stage.colorArg2, i)
@@ -358,7 +366,8 @@ std::string ShaderGenerator::FragmentShader(const FixedFunctionKey& key) {
   const char* flat = Interpolation(key);
   s << flat << "in vec4 v_diffuse;\n" << flat << "in vec4 v_specular;\nin float v_fog;\n";
   for (unsigned i = 0; i < key.stageCount; ++i) {
-    s << "in vec4 v_texCoord" << i << ";\nuniform sampler2D u_texture" << i << ";\n";
+    s << "in vec4 v_texCoord" << i << ";\nuniform " << SamplerType(key.stages[i].samplerKind) << " u_texture"
+      << i << ";\n";
   }
   s << "uniform vec4 u_textureFactor;\n"
        "uniform vec4 u_stageConstant[8];\n"

@@ -2,7 +2,7 @@
 
 #include "platform/d3d9/FormatSupport.h"
 #include "platform/d3d9/GlHeaders.h"
-#include "platform/d3d9/Texture.h"
+#include "platform/d3d9/TextureStorage.h"
 #include "platform/window/Window.h"
 
 namespace {
@@ -20,10 +20,16 @@ unsigned DepthFormat(D3DFORMAT format) {
 
 }  // namespace
 
-Surface::Surface(Texture* container, UINT level)
-    : kind_(kTextureLevel), device_(nullptr), container_(container), level_(level) {
+Surface::Surface(IDirect3DBaseTexture9* container, TextureStorage* storage, D3DPOOL pool, UINT level,
+                 UINT face)
+    : kind_(kTextureLevel),
+      device_(nullptr),
+      container_(container),
+      storage_(storage),
+      level_(level),
+      face_(face) {
   D3DSURFACE_DESC desc;
-  container->GetLevelDesc(level, &desc);
+  storage->GetLevelDesc(level, pool, &desc);
   width_ = desc.Width;
   height_ = desc.Height;
   format_ = desc.Format;
@@ -93,7 +99,7 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
-  if (container_) return container_->LockRect(level_, locked, rect, flags);
+  if (storage_) return storage_->LockRect(level_, face_, rect, flags, locked);
   if (kind_ != kSystemMemory || !locked) return D3DERR_INVALIDCALL;
   size_t offset = 0;
   if (rect) {
@@ -108,11 +114,13 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 }
 
 HRESULT Surface::UnlockRect() {
-  if (container_) return container_->UnlockRect(level_);
+  if (storage_) return storage_->Unlock(level_, face_);
   return kind_ == kSystemMemory ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 unsigned Surface::ColorTexture() const {
-  if (container_) return container_->Name();
+  if (storage_) return storage_->Name();
   return kind_ == kColorTarget ? name_ : 0;
 }
+
+bool Surface::IsCubeFace() const { return storage_ && storage_->GetKind() == TextureStorage::kCube; }

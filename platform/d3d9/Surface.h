@@ -1,5 +1,5 @@
-// A surface: a level of a texture (counted with its texture), or a surface
-// of its own: a colour target in OpenGL (the back buffer), a depth-stencil
+// A surface: a level (or a cube face of a level) of a texture, counted with
+// its texture, or a surface of its own: a colour target in OpenGL (the back buffer), a depth-stencil
 // buffer, or a lockable system-memory image.
 #pragma once
 
@@ -9,13 +9,13 @@
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/TextureFormat.h"
 
-class Texture;
+class TextureStorage;
 
 class Surface : public IDirect3DSurface9 {
  public:
   enum Kind { kTextureLevel, kColorTarget, kDepthStencil, kSystemMemory };
 
-  Surface(Texture* container, UINT level);
+  Surface(IDirect3DBaseTexture9* container, TextureStorage* storage, D3DPOOL pool, UINT level, UINT face);
   // Null when the format cannot be stored that way.
   static Surface* CreateColorTarget(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format);
   static Surface* CreateDepthStencil(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format);
@@ -32,9 +32,13 @@ class Surface : public IDirect3DSurface9 {
   HRESULT UnlockRect() override;
 
   Kind GetKind() const { return kind_; }
-  // The OpenGL colour texture and level, or the depth renderbuffer.
+  // The OpenGL colour texture, level and cube face (layer), or the depth renderbuffer.
   unsigned ColorTexture() const;
   UINT ColorLevel() const { return level_; }
+  UINT ColorFace() const { return face_; }
+  bool IsCubeFace() const;
+  // The texture storage of a texture level; null for surfaces of their own.
+  TextureStorage* Storage() const { return storage_; }
   unsigned DepthBuffer() const { return name_; }
   bool HasStencil() const { return format_ == D3DFMT_D24S8; }
   UINT Width() const { return width_; }
@@ -49,8 +53,10 @@ class Surface : public IDirect3DSurface9 {
 
   Kind kind_;
   IDirect3DDevice9* device_;
-  Texture* container_ = nullptr;
+  IDirect3DBaseTexture9* container_ = nullptr;
+  TextureStorage* storage_ = nullptr;
   UINT level_ = 0;
+  UINT face_ = 0;
   UINT width_, height_;
   D3DFORMAT format_;
   D3DPOOL pool_;
