@@ -19,6 +19,7 @@
 #include "platform/d3d9/VertexLayout.h"
 
 class IndexBuffer;
+class ProgramHook;
 class Query;
 class Surface;
 class Texture;
@@ -126,6 +127,11 @@ class Device : public RefCounted<IDirect3DDevice9> {
   void BeginOcclusion(Query* query, unsigned name);
   void EndOcclusion(Query* query);
 
+  // For effects: while a hook is set, draws use its program (ProgramHook.h).
+  void SetProgramHook(ProgramHook* hook);
+  ProgramHook* CurrentProgramHook() const { return hook_; }
+  void MakeCurrent() { window_.MakeCurrent(); }
+
  private:
   enum Dirty : uint32_t {
     kBlend = 1u << 0,
@@ -166,6 +172,8 @@ class Device : public RefCounted<IDirect3DDevice9> {
   const VertexLayout* CurrentLayout();
   void BuildKey(const VertexLayout& layout, FixedFunctionKey* key) const;
   void SelectProgram(const VertexLayout& layout);
+  bool UseHookProgram(const VertexLayout& layout);
+  void ApplyHookAlphaTest();
   void UploadUniforms(FixedFunctionProgram* program);
   void UploadTransforms(FixedFunctionProgram* program);
   void UploadLights(FixedFunctionProgram* program);
@@ -233,4 +241,10 @@ class Device : public RefCounted<IDirect3DDevice9> {
   float normalMatrix_[9];
 
   Query* activeQuery_ = nullptr;
+
+  // The effect pass drawing instead of the fixed-function programs, and the
+  // GL state its draws were last given.
+  ProgramHook* hook_ = nullptr;
+  unsigned hookProgram_ = 0;
+  DWORD hookAlphaTest_[3] = {0, 0, 0};
 };

@@ -397,9 +397,11 @@ void Device::UploadUniforms(FixedFunctionProgram* program) {
   }
 }
 
-// A stage without a texture reads opaque white.
+// A stage without a texture reads opaque white. An effect's samplers may
+// read any stage.
 void Device::BindTextures() {
-  for (unsigned s = 0; s < key_.stageCount; ++s) {
+  unsigned stages = hook_ ? unsigned(DeviceState::kStages) : key_.stageCount;
+  for (unsigned s = 0; s < stages; ++s) {
     TextureStorage* storage = TextureStorage::Of(textures_[s]);
     unsigned name = storage ? storage->Upload() : whiteTexture_;
     if (boundTextures_[s] != name) {
@@ -465,10 +467,14 @@ HRESULT Device::PrepareDraw(UINT userStride, bool userPointer) {
   window_.MakeCurrent();
   const VertexLayout* layout = CurrentLayout();
   if (!layout) return D3DERR_INVALIDCALL;
-  SelectProgram(*layout);
-  if (!program_) return D3DERR_INVALIDCALL;
+  if (hook_) {
+    if (!UseHookProgram(*layout)) return D3DERR_INVALIDCALL;
+  } else {
+    SelectProgram(*layout);
+    if (!program_) return D3DERR_INVALIDCALL;
+  }
   ApplyRasterStates();
-  UploadUniforms(program_);
+  if (!hook_) UploadUniforms(program_);
   BindTextures();
   ApplyLayout(*layout);
   return BindStreams(*layout, userPointer, userStride) ? D3D_OK : D3DERR_INVALIDCALL;

@@ -1,0 +1,64 @@
+// Draws through an effect pass's program instead of the fixed-function one.
+#include <cstring>
+
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/ProgramHook.h"
+
+// Every device there is is one of ours.
+void SetProgramHook(IDirect3DDevice9* device, ProgramHook* hook) {
+  static_cast<Device*>(device)->SetProgramHook(hook);
+}
+
+void RemoveProgramHook(IDirect3DDevice9* device, ProgramHook* hook) {
+  Device* ours = static_cast<Device*>(device);
+  if (ours->CurrentProgramHook() == hook) ours->SetProgramHook(nullptr);
+}
+
+void MakeDeviceCurrent(IDirect3DDevice9* device) { static_cast<Device*>(device)->MakeCurrent(); }
+
+void Device::SetProgramHook(ProgramHook* hook) {
+  if (hook_ == hook) return;
+  window_.MakeCurrent();
+  hook_ = hook;
+  hookProgram_ = 0;
+  // The fixed-function program is chosen and made current again at the next draw.
+  program_ = nullptr;
+  keyDirty_ = true;
+  if (!hook && hookAlphaTest_[0]) {
+    glDisable(GL_ALPHA_TEST);
+    memset(hookAlphaTest_, 0, sizeof(hookAlphaTest_));
+  }
+}
+
+bool Device::UseHookProgram(const VertexLayout& layout) {
+  unsigned program = hook_->ProgramForDraw(layout.Pretransformed(), state_.viewport);
+  if (!program) return false;
+  if (program != hookProgram_) {
+    glUseProgram(program);
+    hookProgram_ = program;
+  }
+  for (unsigned i = 0; i < D3DMAXUSERCLIPPLANES; ++i) {
+    if ((appliedClipPlanes_ >> i) & 1u) glDisable(GL_CLIP_DISTANCE0 + i);
+  }
+  appliedClipPlanes_ = 0;
+  ApplyHookAlphaTest();
+  return true;
+}
+
+// Direct3D tests the alpha a pixel shader writes; the compatibility
+// context's alpha test does the same to the program's output.
+void Device::ApplyHookAlphaTest() {
+  const DWORD* rs = state_.renderStates;
+  DWORD on = rs[D3DRS_ALPHATESTENABLE] ? 1 : 0;
+  DWORD wanted[3] = {on, on ? rs[D3DRS_ALPHAFUNC] : 0, on ? rs[D3DRS_ALPHAREF] & 0xFF : 0};
+  if (memcmp(wanted, hookAlphaTest_, sizeof(wanted)) == 0) return;
+  if (on) {
+    DWORD func = wanted[1] >= D3DCMP_NEVER && wanted[1] <= D3DCMP_ALWAYS ? wanted[1] : D3DCMP_ALWAYS;
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_NEVER + (func - D3DCMP_NEVER), float(wanted[2]) / 255.0f);
+  } else {
+    glDisable(GL_ALPHA_TEST);
+  }
+  memcpy(hookAlphaTest_, wanted, sizeof(wanted));
+}
