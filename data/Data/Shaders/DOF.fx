@@ -1,0 +1,103 @@
+// Depth of field: the frame blurred at full size ("Bloom" twice), then
+// blended back over the parts of the scene outside the focal planes by
+// depth slices: "Screen" reaches pixels behind its quad (the far blend, and
+// the chain's last pass), "Screen2" pixels in front of it (the near blend).
+// Each slice's "alpha", scaled by fPower, is how much of the blur it lays on.
+
+float fTexelSizeX = 0.0009765625;
+float fTexelSizeY = 0.0013020834;
+float fPower = 1.0;
+float alpha = 1.0;
+
+sampler Source : 0;
+
+// The quads are pre-transformed, so the device's own screen-space stage
+// takes this one's place: it hands texture coordinate set 0 to input
+// location 0 of the pixel shader.
+vertexshader ScreenVS %{
+  in vec4 position;
+  in vec2 texcoord0;
+  layout(location = 0) out vec2 uv;
+  void main() {
+    uv = texcoord0;
+    gl_Position = position;
+  }
+%}
+
+pixelshader DofPS %{
+  layout(location = 0) in vec2 uv;
+  out vec4 color;
+
+  // Linear filtering and clamped edges whatever the stage's sampler states.
+  vec4 Bilinear(vec2 at) {
+    ivec2 size = textureSize(Source, 0);
+    vec2 p = at * vec2(size) - 0.5;
+    ivec2 i = ivec2(floor(p));
+    vec2 f = p - floor(p);
+    ivec2 last = size - 1;
+    vec4 a = texelFetch(Source, clamp(i, ivec2(0), last), 0);
+    vec4 b = texelFetch(Source, clamp(i + ivec2(1, 0), ivec2(0), last), 0);
+    vec4 c = texelFetch(Source, clamp(i + ivec2(0, 1), ivec2(0), last), 0);
+    vec4 d = texelFetch(Source, clamp(i + ivec2(1, 1), ivec2(0), last), 0);
+    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+  }
+
+  vec2 Texel(float x, float y) { return vec2(x * fTexelSizeX, y * fTexelSizeY); }
+
+  void main() {
+#if BLUR
+    // A 5 x 5 box of bilinear taps two texels apart: a wide, soft blur.
+    vec3 sum = vec3(0.0);
+    for (int y = -2; y <= 2; y++)
+      for (int x = -2; x <= 2; x++) sum += Bilinear(uv + Texel(float(x) * 2.0, float(y) * 2.0)).rgb;
+    color = vec4(sum / 25.0, 1.0);
+#else
+    color = vec4(Bilinear(uv).rgb, clamp(alpha * fPower, 0.0, 1.0));
+#endif
+  }
+%}
+
+technique Bloom {
+  pass P0 {
+    VertexShader = ScreenVS;
+    PixelShader = DofPS;
+    Define BLUR = 1;
+    ZENABLE = FALSE;
+    ZWRITEENABLE = FALSE;
+    ALPHABLENDENABLE = FALSE;
+    ALPHATESTENABLE = FALSE;
+    CULLMODE = NONE;
+  }
+}
+
+technique Screen {
+  pass P0 {
+    VertexShader = ScreenVS;
+    PixelShader = DofPS;
+    Define BLUR = 0;
+    ZENABLE = TRUE;
+    ZWRITEENABLE = FALSE;
+    ZFUNC = LESSEQUAL;
+    ALPHABLENDENABLE = TRUE;
+    SRCBLEND = SRCALPHA;
+    DESTBLEND = INVSRCALPHA;
+    ALPHATESTENABLE = FALSE;
+    CULLMODE = NONE;
+  }
+}
+
+technique Screen2 {
+  pass P0 {
+    VertexShader = ScreenVS;
+    PixelShader = DofPS;
+    Define BLUR = 0;
+    ZENABLE = TRUE;
+    ZWRITEENABLE = FALSE;
+    ZFUNC = GREATER;
+    ALPHABLENDENABLE = TRUE;
+    SRCBLEND = SRCALPHA;
+    DESTBLEND = INVSRCALPHA;
+    ALPHATESTENABLE = FALSE;
+    CULLMODE = NONE;
+  }
+}
