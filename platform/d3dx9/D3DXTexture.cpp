@@ -1,50 +1,14 @@
 // The D3DX texture functions: image information and 2D textures from files.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "platform/d3dx9/D3DX9Tex.h"
 #include "platform/d3dx9/ImageDecoder.h"
-#include "platform/d3dx9/ImageScaler.h"
 #include "platform/d3dx9/TexelWriter.h"
+#include "platform/d3dx9/TextureLoading.h"
 
 namespace {
-
-// Larger files hold no image of at most 4096 x 4096 texels with its chain.
-const long kMaxFileBytes = 256L << 20;
-
-bool ReadFile(const char* file, std::vector<uint8_t>* bytes) {
-  if (!file) return false;
-  std::string path = ResolvePath(file);
-  std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(path.c_str(), "rb"), fclose);
-  if (!f || fseek(f.get(), 0, SEEK_END) != 0) return false;
-  long size = ftell(f.get());
-  if (size < 0 || size > kMaxFileBytes || fseek(f.get(), 0, SEEK_SET) != 0) return false;
-  bytes->resize(size_t(size));
-  return fread(bytes->data(), 1, bytes->size(), f.get()) == bytes->size();
-}
-
-UINT NextPowerOfTwo(UINT value) {
-  UINT p = 1;
-  while (p < value) p <<= 1;
-  return p;
-}
-
-UINT TargetSize(UINT requested, UINT image, DWORD limit) {
-  UINT size = requested;
-  if (requested == 0 || requested == D3DX_DEFAULT)
-    size = NextPowerOfTwo(image);
-  else if (requested == D3DX_DEFAULT_NONPOW2 || requested == D3DX_FROM_FILE)
-    size = image;
-  return limit && size > limit ? UINT(limit) : size;
-}
-
-bool PointFilter(DWORD filter) {
-  DWORD kind = filter & 0xFF;
-  return filter != D3DX_DEFAULT && (kind == D3DX_FILTER_NONE || kind == D3DX_FILTER_POINT);
-}
 
 // The requested format, and A8R8G8B8 when the device refuses it.
 HRESULT CreateWithFallback(IDirect3DDevice9* device, UINT width, UINT height, UINT levels, DWORD usage,
@@ -54,15 +18,6 @@ HRESULT CreateWithFallback(IDirect3DDevice9* device, UINT width, UINT height, UI
     hr = device->CreateTexture(width, height, levels, usage, D3DFMT_A8R8G8B8, pool, texture, nullptr);
   }
   return hr;
-}
-
-void ApplyColourKey(D3DCOLOR key, DecodedImage* image) {
-  if (key == 0) return;
-  for (DecodedImage::Level& level : image->levels) {
-    for (uint32_t& texel : level.texels) {
-      if (texel == key) texel = 0;
-    }
-  }
 }
 
 HRESULT StoreLevel(IDirect3DTexture9* texture, UINT index, const DecodedImage::Level& level) {
@@ -75,33 +30,18 @@ HRESULT StoreLevel(IDirect3DTexture9* texture, UINT index, const DecodedImage::L
   return texture->UnlockRect(index);
 }
 
-// Level 0 scaled to the texture; each further level from the file when it
-// has the size, else filtered from the level above.
 HRESULT Upload(IDirect3DTexture9* texture, const DecodedImage& image, DWORD filter, DWORD mipFilter) {
-  D3DSURFACE_DESC desc;
-  texture->GetLevelDesc(0, &desc);
-  const DecodedImage::Level& top = image.levels[0];
-  bool scaled = desc.Width != top.width || desc.Height != top.height;
-  DecodedImage::Level level =
-      scaled ? ImageScaler::Resize(top, desc.Width, desc.Height, PointFilter(filter)) : top;
-  for (UINT i = 0;; ++i) {
-    HRESULT hr = StoreLevel(texture, i, level);
-    if (FAILED(hr) || i + 1 >= texture->GetLevelCount()) return hr;
-    texture->GetLevelDesc(i + 1, &desc);
-    bool fromFile = !scaled && i + 1 < image.levels.size() && image.levels[i + 1].width == desc.Width &&
-                    image.levels[i + 1].height == desc.Height;
-    level = fromFile ? image.levels[i + 1] : ImageScaler::Halve(level, PointFilter(mipFilter));
-  }
-}
-
-UINT LevelCount(UINT requested, const D3DXIMAGE_INFO& info) {
-  if (requested == D3DX_DEFAULT) return 0;
-  return requested == D3DX_FROM_FILE ? info.MipLevels : requested;
-}
-
-D3DFORMAT TextureFormatFor(D3DFORMAT requested, const D3DXIMAGE_INFO& info) {
-  D3DFORMAT format = requested == D3DFMT_UNKNOWN || requested == D3DFMT_FROM_FILE ? info.Format : requested;
-  return TexelWriter::CanWrite(format) ? format : D3DFMT_A8R8G8B8;
+  auto size = [texture](UINT level, UINT* width, UINT* height) {
+    D3DSURFACE_DESC desc;
+    HRESULT hr = texture->GetLevelDesc(level, &desc);
+    *width = desc.Width;
+    *height = desc.Height;
+    return hr;
+  };
+  auto store = [texture](UINT level, const DecodedImage::Level& texels) {
+    return StoreLevel(texture, level, texels);
+  };
+  return TextureLoading::UploadChain(texture->GetLevelCount(), size, store, image.levels, filter, mipFilter);
 }
 
 unsigned UnitToByte(float value) {
@@ -133,7 +73,7 @@ HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_
 HRESULT D3DXGetImageInfoFromFileA(const char* file, D3DXIMAGE_INFO* info) {
   std::vector<uint8_t> bytes;
   if (!file || !info) return D3DERR_INVALIDCALL;
-  if (!ReadFile(file, &bytes)) return D3DERR_NOTAVAILABLE;
+  if (!TextureLoading::ReadFile(file, &bytes)) return D3DERR_NOTAVAILABLE;
   return D3DXGetImageInfoFromFileInMemory(bytes.data(), UINT(bytes.size()), info);
 }
 
@@ -157,14 +97,15 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
   DecodedImage image;
   if (!ImageDecoder::Decode(static_cast<const uint8_t*>(data), size, &image)) return D3DXERR_INVALIDDATA;
   if (info) *info = image.info;
-  ApplyColourKey(colorKey, &image);
+  TextureLoading::ApplyColourKey(colorKey, &image);
   D3DCAPS9 caps = {};
   device->GetDeviceCaps(&caps);
-  width = TargetSize(width, image.info.Width, caps.MaxTextureWidth);
-  height = TargetSize(height, image.info.Height, caps.MaxTextureHeight);
+  width = TextureLoading::TargetSize(width, image.info.Width, caps.MaxTextureWidth);
+  height = TextureLoading::TargetSize(height, image.info.Height, caps.MaxTextureHeight);
   IDirect3DTexture9* created = nullptr;
-  HRESULT hr = CreateWithFallback(device, width, height, LevelCount(mipLevels, image.info), usage,
-                                  TextureFormatFor(format, image.info), pool, &created);
+  HRESULT hr =
+      CreateWithFallback(device, width, height, TextureLoading::LevelCount(mipLevels, image.info), usage,
+                         TextureLoading::TextureFormatFor(format, image.info), pool, &created);
   if (SUCCEEDED(hr)) hr = Upload(created, image, filter, mipFilter);
   if (FAILED(hr)) {
     if (created) created->Release();
@@ -180,7 +121,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* file,
                                      PALETTEENTRY* palette, IDirect3DTexture9** texture) {
   std::vector<uint8_t> bytes;
   if (!device || !file || !texture) return D3DERR_INVALIDCALL;
-  if (!ReadFile(file, &bytes)) return D3DERR_NOTAVAILABLE;
+  if (!TextureLoading::ReadFile(file, &bytes)) return D3DERR_NOTAVAILABLE;
   return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), UINT(bytes.size()), width, height,
                                              mipLevels, usage, format, pool, filter, mipFilter, colorKey,
                                              info, palette, texture);

@@ -210,7 +210,7 @@ uint32_t Texel(const uint8_t* p, D3DFORMAT format) {
   }
 }
 
-void DecodeLevel(const uint8_t* p, D3DFORMAT format, DecodedImage::Level* level) {
+void DecodeSlice(const uint8_t* p, D3DFORMAT format, DecodedImage::Level* level) {
   level->texels.assign(size_t(level->width) * level->height, 0);
   if (BlockBytes(format)) {
     DecodeBlocks(p, format, level);
@@ -218,6 +218,20 @@ void DecodeLevel(const uint8_t* p, D3DFORMAT format, DecodedImage::Level* level)
   }
   UINT bytes = TexelBytes(format);
   for (size_t i = 0; i < level->texels.size(); ++i) level->texels[i] = Texel(p + i * bytes, format);
+}
+
+// One level with all its slices; `p` moves past it.
+DecodedImage::Level DecodeLevel(const Header& h, UINT index, const uint8_t** p) {
+  DecodedImage::Level level{
+      h.width >> index ? h.width >> index : 1, h.height >> index ? h.height >> index : 1, {}};
+  level.depth = h.depth >> index ? h.depth >> index : 1;
+  for (UINT z = 0; z < level.depth; ++z) {
+    DecodedImage::Level slice{level.width, level.height, {}};
+    DecodeSlice(*p, h.format, &slice);
+    *p += SliceBytes(h.format, level.width, level.height);
+    level.texels.insert(level.texels.end(), slice.texels.begin(), slice.texels.end());
+  }
+  return level;
 }
 
 }  // namespace
@@ -238,14 +252,11 @@ bool DdsReader::Read(const uint8_t* data, size_t size, DecodedImage* image) {
   if (!ParseHeader(data, size, &h)) return false;
   image->info = {h.width, h.height, h.depth, h.levels, h.format, h.type, D3DXIFF_DDS};
   image->levels.clear();
-  // A volume's later levels follow all its slices: only the top slice is kept.
-  UINT levels = h.type == D3DRTYPE_VOLUMETEXTURE ? 1 : h.levels;
+  image->otherFaces.assign(h.faces - 1, {});
   const uint8_t* p = data + kHeaderBytes;
-  for (UINT i = 0; i < levels; ++i) {
-    DecodedImage::Level level{h.width >> i ? h.width >> i : 1, h.height >> i ? h.height >> i : 1, {}};
-    DecodeLevel(p, h.format, &level);
-    p += SliceBytes(h.format, level.width, level.height);
-    image->levels.push_back(std::move(level));
+  for (UINT face = 0; face < h.faces; ++face) {
+    std::vector<DecodedImage::Level>& levels = face == 0 ? image->levels : image->otherFaces[face - 1];
+    for (UINT i = 0; i < h.levels; ++i) levels.push_back(DecodeLevel(h, i, &p));
   }
   return true;
 }

@@ -1,5 +1,5 @@
-// Reads DDS files: 2D images with their mip chain, cube maps (all six faces)
-// and volumes. Uncompressed A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, X1R5G5B5,
+// Reads DDS files: 2D images, cube maps (all six faces) and volumes (all
+// slices), each with its mip chain. Uncompressed A8R8G8B8, X8R8G8B8, R5G6B5, A1R5G5B5, X1R5G5B5,
 // L8 and L16 texels and DXT1, DXT3 and DXT5 blocks decode to A8R8G8B8. Every
 // header field is checked against the data: sizes 0 or above 4096, mip counts
 // longer than the chain and data shorter than the header promises are refused.

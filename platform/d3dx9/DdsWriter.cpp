@@ -34,24 +34,27 @@ void Put(std::string* out, DWORD value) {
 
 bool DdsWriter::CanWrite(D3DFORMAT format) { return Find(format) != nullptr; }
 
-std::string DdsWriter::Write(D3DFORMAT format, const std::vector<Level>& levels) {
+std::string DdsWriter::Write(D3DFORMAT format, const std::vector<Level>& levels, Kind kind) {
   const PixelFormat* pf = Find(format);
-  if (!pf || levels.empty()) return std::string();
-  const DWORD kCaps = 0x1007, kPitch = 0x8, kMipCount = 0x20000;
+  size_t chain = kind == kCube ? levels.size() / 6 : levels.size();
+  if (!pf || chain == 0 || (kind == kCube && levels.size() % 6 != 0)) return std::string();
+  const DWORD kCaps = 0x1007, kPitch = 0x8, kMipCount = 0x20000, kDepth = 0x800000;
   const DWORD kTexture = 0x1000, kComplex = 0x8, kMipMap = 0x400000;
-  bool chain = levels.size() > 1;
+  const DWORD kCapsCubeFaces = 0xFE00, kCapsVolume = 0x200000;
+  bool mips = chain > 1;
   std::string out = "DDS ";
   Put(&out, 124);
-  Put(&out, kCaps | kPitch | (chain ? kMipCount : 0));
+  Put(&out, kCaps | kPitch | (mips ? kMipCount : 0) | (kind == kVolume ? kDepth : 0));
   Put(&out, levels[0].height);
   Put(&out, levels[0].width);
   Put(&out, levels[0].width * (pf->bits / 8));
-  Put(&out, 0);
-  Put(&out, DWORD(levels.size()));
+  Put(&out, kind == kVolume ? levels[0].depth : 0);
+  Put(&out, DWORD(chain));
   out.append(44, '\0');
   for (DWORD value : {DWORD(32), pf->flags, DWORD(0), pf->bits, pf->r, pf->g, pf->b, pf->a}) Put(&out, value);
-  Put(&out, kTexture | (chain ? kComplex | kMipMap : 0));
-  out.append(16, '\0');
+  Put(&out, kTexture | (mips ? kComplex | kMipMap : 0) | (kind != k2D ? kComplex : 0));
+  Put(&out, kind == kCube ? kCapsCubeFaces : kind == kVolume ? kCapsVolume : 0);
+  out.append(12, '\0');
   for (const Level& level : levels) out.append(level.bytes.begin(), level.bytes.end());
   return out;
 }

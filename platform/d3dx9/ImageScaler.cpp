@@ -64,3 +64,20 @@ DecodedImage::Level ImageScaler::Halve(const DecodedImage::Level& source, bool p
   }
   return out;
 }
+
+DecodedImage::Level ImageScaler::ResizeVolume(const DecodedImage::Level& source, UINT width, UINT height,
+                                              UINT depth) {
+  DecodedImage::Level out{width, height, std::vector<uint32_t>(size_t(width) * height * depth), depth};
+  size_t i = 0;
+  for (UINT z = 0; z < depth; ++z) {
+    size_t sz = size_t(z) * source.depth / depth;
+    for (UINT y = 0; y < height; ++y) {
+      size_t sy = size_t(y) * source.height / height;
+      for (UINT x = 0; x < width; ++x) {
+        size_t sx = size_t(x) * source.width / width;
+        out.texels[i++] = source.texels[(sz * source.height + sy) * source.width + sx];
+      }
+    }
+  }
+  return out;
+}
