@@ -47,8 +47,6 @@ enum D3DXPARAMETER_TYPE : DWORD {
   D3DXPT_FLOAT = 3,
   D3DXPT_STRING = 4,
   D3DXPT_TEXTURE = 5,
-  D3DXPT_SAMPLER2D = 12,
-  D3DXPT_SAMPLERCUBE = 14,
 };
 
 // Bytes is the size of the whole value (all elements); annotations count
@@ -156,7 +154,8 @@ class ID3DXEffect {
 
 // ---- Creation -------------------------------------------------------------------
 // From the bytes of a compiled .fxo or of an .fx source. Defines, include and
-// pool must be null (D3DERR_INVALIDCALL otherwise). Fails with
+// pool must be null (D3DERR_INVALIDCALL otherwise). Fails with D3DERR_NOTFOUND
+// for a file that cannot be read, with
 // D3DERR_NOTAVAILABLE when the device reports no shaders, with E_FAIL on a
 // malformed effect or GLSL that does not compile; the errors buffer (when
 // asked for) then holds the messages, one a line, naming the effect file and

@@ -1,0 +1,211 @@
+#include "platform/d3dx9/EffectGlsl.h"
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+#include "platform/d3d9/GlHeaders.h"
+
+namespace {
+
+const char* kVersion = "#version 450 core\n";
+
+const char* GlslType(EffectParameterType type) {
+  switch (type) {
+    case EffectParameterType::Bool:
+      return "bool";
+    case EffectParameterType::Int:
+      return "int";
+    case EffectParameterType::Float:
+      return "float";
+    case EffectParameterType::Float2:
+      return "vec2";
+    case EffectParameterType::Float3:
+      return "vec3";
+    case EffectParameterType::Float4:
+      return "vec4";
+    case EffectParameterType::Float4x4:
+      return "mat4";
+    default:
+      return nullptr;
+  }
+}
+
+void DeclareUniforms(const EffectDescription& effect, std::ostringstream& s) {
+  for (const EffectParameter& parameter : effect.parameters) {
+    const char* type = GlslType(parameter.type);
+    if (!type) continue;
+    s << "#line " << parameter.line << "\nuniform " << type << ' ' << parameter.name;
+    if (parameter.elements) s << '[' << parameter.elements << ']';
+    s << ";\n";
+  }
+  for (const EffectSampler& sampler : effect.samplers) {
+    s << "#line " << sampler.line << "\nuniform "
+      << (sampler.type == EffectSamplerType::Cube ? "samplerCube " : "sampler2D ") << sampler.name << ";\n";
+  }
+}
+
+// The vertex attribute names and the device's locations for them.
+struct Attribute {
+  const char* name;
+  unsigned location;
+};
+const Attribute kAttributes[] = {
+    {"position", 0},   {"blendweight", 1}, {"blendindices", 2}, {"normal", 3},
+    {"color0", 4},     {"color1", 5},      {"texcoord0", 6},    {"texcoord1", 7},
+    {"texcoord2", 8},  {"texcoord3", 9},   {"texcoord4", 10},   {"texcoord5", 11},
+    {"texcoord6", 12}, {"texcoord7", 13},  {"psize", 14},       {"tangent", 15},
+};
+
+// What a pre-transformed vertex gives the pixel shader input at a location:
+// texture coordinate sets 0 to 7, then the diffuse and specular colours.
+std::string ScreenInput(const std::string& type, int location) {
+  std::string source;
+  if (location >= 0 && location < 8) {
+    source = "tessary_texcoord" + std::to_string(location);
+  } else if (location == 8 || location == 9) {
+    source = location == 8 ? "tessary_color0" : "tessary_color1";
+  } else {
+    return type + "(0.0)";
+  }
+  if (type == "float") return source + ".x";
+  if (type == "vec2") return source + ".xy";
+  if (type == "vec3") return source + ".xyz";
+  return source;
+}
+
+}  // namespace
+
+std::string EffectGlsl::PassContext(const EffectTechnique& technique, const EffectPass& pass) {
+  return "technique " + technique.name + ", pass " + pass.name;
+}
+
+std::string EffectGlsl::ShaderSource(const EffectDescription& effect, const EffectPass& pass,
+                                     const EffectShader& shader) {
+  bool vertex = shader.stage == EffectShaderStage::Vertex;
+  std::ostringstream s;
+  s << kVersion << "#line " << pass.line << '\n';
+  for (const EffectDefine& define : pass.defines)
+    s << "#define " << define.name << ' ' << define.value << '\n';
+  DeclareUniforms(effect, s);
+  if (vertex) s << "#define main tessary_main\n";
+  s << "#line " << shader.line << '\n' << shader.source << '\n';
+  if (vertex) {
+    // Direct3D's pixel centres sit half a pixel before OpenGL's (the same
+    // shift as the fixed-function path, in clip units).
+    s << "#undef main\n"
+         "uniform vec2 tessary_pixelOffset;\n"
+         "void main() {\n"
+         "  tessary_main();\n"
+         "  gl_Position.xy += tessary_pixelOffset * gl_Position.w;\n"
+         "}\n";
+  }
+  return s.str();
+}
+
+std::string EffectGlsl::ScreenVertexSource(const EffectShader& pixelShader) {
+  std::ostringstream s;
+  s << kVersion
+    << "layout(location = 0) in vec4 tessary_position;\n"
+       "layout(location = 4) in vec4 tessary_color0;\n"
+       "layout(location = 5) in vec4 tessary_color1;\n";
+  for (unsigned set = 0; set < 8; ++set)
+    s << "layout(location = " << 6 + set << ") in vec4 tessary_texcoord" << set << ";\n";
+  s << "uniform vec4 tessary_viewport;\n"
+       "uniform vec2 tessary_depthRange;\n"
+       "const float kPixelCentre = 63.0 / 128.0;\n";
+  static const std::regex input(
+      "(?:layout\\s*\\(\\s*location\\s*=\\s*(\\d{1,2})\\s*\\)\\s*)?"
+      "(?:(?:flat|smooth|noperspective|centroid)\\s+)*\\bin\\s+(float|vec2|vec3|vec4)\\s+(\\w+)\\s*;");
+  std::ostringstream assignments;
+  const std::string& body = pixelShader.source;
+  for (std::sregex_iterator it(body.begin(), body.end(), input), end; it != end; ++it) {
+    std::string type = (*it)[2].str(), name = (*it)[3].str();
+    int location = (*it)[1].matched ? std::atoi((*it)[1].str().c_str()) : -1;
+    if (location >= 0) {
+      name = "tessary_input" + std::to_string(location);
+      s << "layout(location = " << location << ") ";
+    }
+    s << "out " << type << ' ' << name << ";\n";
+    assignments << "  " << name << " = " << ScreenInput(type, location) << ";\n";
+  }
+  s << "void main() {\n"
+       "  float w = tessary_position.w > 0.0 ? 1.0 / tessary_position.w : 1.0;\n"
+       "  vec2 ndc = (tessary_position.xy + kPixelCentre - tessary_viewport.xy) / tessary_viewport.zw * 2.0 "
+       "- "
+       "1.0;\n"
+       "  float depth = tessary_depthRange.y > tessary_depthRange.x ?\n"
+       "    (tessary_position.z - tessary_depthRange.x) / (tessary_depthRange.y - tessary_depthRange.x) :\n"
+       "    tessary_position.z;\n"
+       "  gl_Position = vec4(ndc.x * w, -ndc.y * w, depth * w, w);\n"
+    << assignments.str() << "}\n";
+  return s.str();
+}
+
+unsigned EffectGlsl::Compile(const std::string& source, bool vertex, const std::string& sourceName,
+                             const std::string& context, std::string* errors) {
+  GLuint shader = glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(size_t(length > 0 ? length : 1), '\0');
+  glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, &log[0]);
+  glDeleteShader(shader);
+  *errors += Messages(log.c_str(), sourceName, 0, context);
+  return 0;
+}
+
+unsigned EffectGlsl::Link(unsigned vertex, unsigned pixel, const std::string& sourceName, int line,
+                          const std::string& context, std::string* errors) {
+  GLuint program = glCreateProgram();
+  for (const Attribute& attribute : kAttributes)
+    glBindAttribLocation(program, attribute.location, attribute.name);
+  glAttachShader(program, vertex);
+  glAttachShader(program, pixel);
+  glLinkProgram(program);
+  glDetachShader(program, vertex);
+  glDetachShader(program, pixel);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::string log(size_t(length > 0 ? length : 1), '\0');
+  glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, &log[0]);
+  glDeleteProgram(program);
+  *errors += Messages(log.c_str(), sourceName, line, context);
+  return 0;
+}
+
+// Mesa writes "0:12(5): error: ...", other drivers "0(12) : error ...".
+std::string EffectGlsl::Messages(const std::string& log, const std::string& sourceName, int fallbackLine,
+                                 const std::string& context) {
+  static const std::regex located("^\\s*\\d+[:(](\\d+)\\)?(?:\\(\\d+\\))?\\s*:\\s*(.*)$");
+  std::istringstream lines(log);
+  std::string text, messages;
+  while (std::getline(lines, text)) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    std::smatch parts;
+    std::string where = std::to_string(fallbackLine), what = text;
+    if (std::regex_match(text, parts, located)) {
+      where = parts[1].str();
+      what = parts[2].str();
+    }
+    if (what.compare(0, 6, "error:") != 0 && what.compare(0, 5, "error") != 0) {
+      if (what.find("warning") == 0) continue;
+      what = "error: " + what;
+    }
+    messages += sourceName + "(" + where + "): " + what + " (" + context + ")\n";
+  }
+  if (messages.empty()) {
+    messages =
+        sourceName + "(" + std::to_string(fallbackLine) + "): error: the GLSL is refused (" + context + ")\n";
+  }
+  return messages;
+}

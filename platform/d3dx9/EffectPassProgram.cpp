@@ -1,0 +1,132 @@
+#include "platform/d3dx9/EffectPassProgram.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/d3d9/GlHeaders.h"
+#include "platform/d3dx9/EffectGlsl.h"
+
+EffectPassProgram::EffectPassProgram(const EffectDescription& effect, const EffectTechnique& technique,
+                                     const EffectPass& pass)
+    : effect_(effect), technique_(technique), pass_(pass) {}
+
+EffectPassProgram::~EffectPassProgram() {
+  glDeleteProgram(main_.name);
+  glDeleteProgram(screen_.name);
+}
+
+bool EffectPassProgram::Build(EffectShaderCache* shaders, std::string* errors) {
+  unsigned vertex = shaders->Shader(effect_, technique_, pass_, pass_.vertexShader, errors);
+  pixelShader_ = shaders->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
+  if (!vertex || !pixelShader_) return false;
+  main_.name = EffectGlsl::Link(vertex, pixelShader_, effect_.sourceName, pass_.line,
+                                EffectGlsl::PassContext(technique_, pass_), errors);
+  if (!main_.name) return false;
+  Prepare(&main_);
+  return true;
+}
+
+// Samplers read the unit of their stage; parameters are looked up once.
+void EffectPassProgram::Prepare(Program* program) {
+  unsigned name = program->name;
+  for (const EffectSampler& sampler : effect_.samplers) {
+    GLint location = glGetUniformLocation(name, sampler.name.c_str());
+    if (location >= 0) glProgramUniform1i(name, location, GLint(sampler.stage));
+  }
+  for (const EffectParameter& parameter : effect_.parameters) {
+    bool uniform = parameter.type != EffectParameterType::Texture;
+    program->locations.push_back(uniform ? glGetUniformLocation(name, parameter.name.c_str()) : -1);
+  }
+  program->versions.assign(effect_.parameters.size(), 0);
+  program->viewport = glGetUniformLocation(name, "tessary_viewport");
+  program->depthRange = glGetUniformLocation(name, "tessary_depthRange");
+  program->pixelOffset = glGetUniformLocation(name, "tessary_pixelOffset");
+}
+
+void EffectPassProgram::Upload(const EffectValues& values) {
+  Upload(values, &main_);
+  if (screen_.name) Upload(values, &screen_);
+}
+
+// Matrices are stored row by row as the engine sets them; the shaders read
+// them as row vectors (position * matrix), so they go up transposed.
+void EffectPassProgram::Upload(const EffectValues& values, Program* program) {
+  if (program->changes == values.Changes()) return;
+  unsigned name = program->name;
+  for (size_t i = 0; i < program->locations.size(); ++i) {
+    GLint location = program->locations[i];
+    unsigned index = unsigned(i);
+    if (location < 0 || program->versions[i] == values.Version(index)) continue;
+    program->versions[i] = values.Version(index);
+    GLsizei count = GLsizei(values.Elements(index));
+    if (!values.IsFloat(index)) {
+      glProgramUniform1iv(name, location, count, values.Ints(index));
+      continue;
+    }
+    const float* floats = values.Floats(index);
+    switch (values.Components(index)) {
+      case 1:
+        glProgramUniform1fv(name, location, count, floats);
+        break;
+      case 2:
+        glProgramUniform2fv(name, location, count, floats);
+        break;
+      case 3:
+        glProgramUniform3fv(name, location, count, floats);
+        break;
+      case 4:
+        glProgramUniform4fv(name, location, count, floats);
+        break;
+      default:
+        glProgramUniformMatrix4fv(name, location, count, GL_TRUE, floats);
+        break;
+    }
+  }
+  program->changes = values.Changes();
+}
+
+unsigned EffectPassProgram::ProgramFor(bool pretransformed, const D3DVIEWPORT9& viewport,
+                                       const EffectValues& values) {
+  Program* program = &main_;
+  if (pretransformed) {
+    if (!screen_.name && (screenFailed_ || !BuildScreenProgram())) return 0;
+    if (screen_.changes == 0) Upload(values, &screen_);
+    program = &screen_;
+  }
+  SetViewport(program, viewport);
+  return program->name;
+}
+
+bool EffectPassProgram::BuildScreenProgram() {
+  std::string errors;
+  std::string context = EffectGlsl::PassContext(technique_, pass_) + ", pre-transformed vertices";
+  const EffectShader& pixel = effect_.shaders[pass_.pixelShader];
+  unsigned vertex =
+      EffectGlsl::Compile(EffectGlsl::ScreenVertexSource(pixel), true, effect_.sourceName, context, &errors);
+  if (vertex) {
+    screen_.name = EffectGlsl::Link(vertex, pixelShader_, effect_.sourceName, pass_.line, context, &errors);
+    glDeleteShader(vertex);
+  }
+  if (!screen_.name) {
+    fprintf(stderr, "d3dx9: %s", errors.c_str());
+    screenFailed_ = true;
+    return false;
+  }
+  Prepare(&screen_);
+  return true;
+}
+
+void EffectPassProgram::SetViewport(Program* program, const D3DVIEWPORT9& viewport) {
+  if (memcmp(&program->lastViewport, &viewport, sizeof(viewport)) == 0 && program->lastViewport.Width) return;
+  program->lastViewport = viewport;
+  float width = float(viewport.Width ? viewport.Width : 1),
+        height = float(viewport.Height ? viewport.Height : 1);
+  unsigned name = program->name;
+  if (program->viewport >= 0)
+    glProgramUniform4f(name, program->viewport, float(viewport.X), float(viewport.Y), width, height);
+  if (program->depthRange >= 0) glProgramUniform2f(name, program->depthRange, viewport.MinZ, viewport.MaxZ);
+  const float kPixelCentre = 63.0f / 128.0f;
+  if (program->pixelOffset >= 0)
+    glProgramUniform2f(name, program->pixelOffset, 2.0f * kPixelCentre / width,
+                       -2.0f * kPixelCentre / height);
+}

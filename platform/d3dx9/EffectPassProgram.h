@@ -1,0 +1,53 @@
+// The GL programs of one effect pass: its vertex and pixel shaders linked,
+// and, made at its first pre-transformed draw, its pixel shader linked with
+// the generated screen-space vertex stage. Each program knows where the
+// effect's parameters sit and which of their versions it last received.
+// Needs the device's context current.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3D9.h"
+#include "platform/d3dx9/EffectDescription.h"
+#include "platform/d3dx9/EffectShaderCache.h"
+#include "platform/d3dx9/EffectValues.h"
+
+class EffectPassProgram {
+ public:
+  EffectPassProgram(const EffectDescription& effect, const EffectTechnique& technique,
+                    const EffectPass& pass);
+  ~EffectPassProgram();
+  EffectPassProgram(const EffectPassProgram&) = delete;
+  EffectPassProgram& operator=(const EffectPassProgram&) = delete;
+
+  // Compiles and links the pass; false with messages appended to *errors.
+  bool Build(EffectShaderCache* shaders, std::string* errors);
+  // Gives the programs made so far the values that changed since their last upload.
+  void Upload(const EffectValues& values);
+  // The program for a draw, its viewport uniforms current; 0 when the
+  // screen-space program cannot be made (logged once).
+  unsigned ProgramFor(bool pretransformed, const D3DVIEWPORT9& viewport, const EffectValues& values);
+
+ private:
+  struct Program {
+    unsigned name = 0;
+    std::vector<int> locations;  // per parameter; -1 when the program does not use it
+    std::vector<uint64_t> versions;
+    uint64_t changes = 0;
+    int viewport = -1, depthRange = -1, pixelOffset = -1;
+    D3DVIEWPORT9 lastViewport = {};
+  };
+  void Prepare(Program* program);
+  void Upload(const EffectValues& values, Program* program);
+  bool BuildScreenProgram();
+  void SetViewport(Program* program, const D3DVIEWPORT9& viewport);
+
+  const EffectDescription& effect_;
+  const EffectTechnique& technique_;
+  const EffectPass& pass_;
+  unsigned pixelShader_ = 0;  // owned by the cache
+  Program main_, screen_;
+  bool screenFailed_ = false;
+};
