@@ -29,6 +29,10 @@ class RenderDevice {
   static constexpr int MaxAdapters = 10;
   static constexpr int MaxCollectedModes = 100;
   static constexpr int MaxFrameLights = 32;
+  // The format of every depth surface the texture manager creates: the depth
+  // and stencil of the back buffer, so a scene drawn into a target (water
+  // reflections over a whole terrain) keeps the screen's depth precision.
+  static constexpr D3DFORMAT DepthSurfaceFormat = D3DFMT_D24S8;
 
   RenderDevice();
 

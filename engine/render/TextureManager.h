@@ -16,6 +16,8 @@
 // capture (or without a display) "Screen" loads as index -1.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/render/TextureHandle.h"
@@ -48,8 +50,9 @@ class TextureManager {
   void SetPacked(bool isPacked) { packed = isPacked; }
 
   // ---- Loading ----------------------------------------------------------
-  // The main entry: archive or loose file by the packed flag. A name that is
-  // missing gives index -1.
+  // The main entry: archive or loose file by the packed flag. A missing or
+  // unreadable image gives index -1 (a failed load also writes a log line);
+  // its slot stays, so a later load by that name fills it.
   TextureHandle Load(const char* name, const char* folder, bool lookup);
   // The format chosen by the name, the full mip chain.
   TextureHandle LoadFromMemoryAuto(const void* bytes, UINT size, const char* name, const char* folder,
@@ -133,19 +136,25 @@ class TextureManager {
   HBITMAP desktopBitmap;
 
  private:
+  // Loads one image at a square size (0: the image's own) in a format.
+  using ImageLoader = std::function<HRESULT(IDirect3DBaseTexture9** texture, TextureType* type,
+                                            UINT squareSize, D3DFORMAT format)>;
+
   bool IsSlot(int index) const { return index >= 0 && index < slotCount; }
-  int FindSlot(const char* name, const char* folder) const;
-  int ChooseSlot(const char* name, const char* folder, bool lookup, bool* shared);
-  int FindReusableTarget(int width, int height, TextureType type) const;
-  int AppendSlot();
   TextureHandle MakeHandle(const char* name, const char* folder, int index) const;
-  void ReadIflFrames(TextureSlot& slot, const std::vector<IflFrame>& listed, bool fromMemory);
-  void LoadImageFromMemory(TextureSlot& slot, const void* bytes, UINT size, D3DFORMAT format, UINT mipLevels);
-  void LoadImageFromFile(TextureSlot& slot, const char* path, D3DFORMAT format, UINT mipLevels);
-  HRESULT CreateSlotResource(TextureSlot& slot, int width, int height);
-  IDirect3DBaseTexture9* CurrentFrameTexture(const TextureSlot& slot) const;
-  bool IsFlatTexture(int index) const;
+  int FindSlot(const char* name, const char* folder) const;
+  int ChooseSlot(const TextureHandle& request, bool lookup, bool* shared);
+  int AppendSlot();
+  void PrepareLoadSlot(int index, const TextureHandle& request, bool fromMemory);
   bool ExtractFromArchive(const char* name, const char* folder, unsigned char** bytes, UINT* size) const;
+  void LoadImage(int index, const ImageLoader& load, D3DFORMAT format);
+  void ReadIflFrames(int index, const std::vector<IflFrame>& listed, bool fromMemory);
+  void ReadIflFile(int index, const std::string& path);
+  IDirect3DBaseTexture9* CurrentFrameTexture(const TextureSlot& slot) const;
+  int FindReusableTarget(int width, int height, TextureType type) const;
+  HRESULT CreateSlotResource(TextureSlot& slot, int width, int height);
+  bool IsFlatTexture(int index) const;
+  void DropSavedTarget();
 };
 
 extern TextureManager g_TextureManager;

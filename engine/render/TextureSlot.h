@@ -20,6 +20,8 @@ struct TextureSlot {
   // Made by CreateTexture: lives in the default pool and is made again after
   // a device reset.
   bool created = false;
+  // Released by OnLostDevice, to be made again by OnResetDevice.
+  bool lost = false;
   float animationTime = 0.0f;  // seconds into an .ifl animation
   std::vector<IflFrame> frames;
   // The creation size of created slots; 0 for loaded images.
