@@ -4,6 +4,7 @@
 
 #include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
+#include "scene/SceneTypes.h"
 
 SaverApp* g_SaverApp = nullptr;
 
@@ -19,6 +20,7 @@ bool LoadMultiMonitorApi() { return true; }
 
 int WinMain(HMODULE instance, HMODULE, const char* commandLine, int) {
   CrtSrand(static_cast<unsigned int>(time(nullptr)));
+  RegisterSceneTypes();
   SaverApp* app = new SaverApp;  // lives until the process ends
   app->Create(instance, commandLine);
   app->Run();

@@ -11,6 +11,8 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/window/Window.h"
 #include "saver/DialogTexts.h"
+#include "saver/FrameCapture.h"
+#include "saver/HudQuad.h"
 #include "saver/MonitorRecord.h"
 #include "saver/SaverMode.h"
 #include "saver/SaverSettings.h"
@@ -33,11 +35,11 @@ class SaverApp {
   virtual INT_PTR DefaultDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) { return 0; }
   virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   virtual void OnBeforeCreateWindows() {}
-  virtual void InitDeviceStates() {}
-  virtual void ShowLoadingScreen() {}
+  virtual void InitDeviceStates();
+  virtual void ShowLoadingScreen();
   virtual int OnBeforeSceneLoad() { return 0; }
-  virtual void FrameMove(float dt) {}
-  virtual void Render(float dt) {}
+  virtual void FrameMove(float dt);
+  virtual void Render(float dt);
   virtual int OnShutdown() { return 0; }
 
   // ---- Start-up and modes -----------------------------------------------------
@@ -63,9 +65,21 @@ class SaverApp {
 
   // ---- Display modes, preview and password ----------------------------------------------
   int RunSaver();
+  // 0, or 2 when no device could be created.
+  int InitDevice(HWND window);
+  // One frame: 0, E_FAIL without a device, or the device's negative state.
+  HRESULT Tick();
   LRESULT HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Shutdown();
   void ChangePassword();
+  // The milliseconds between two clock readings; a clock that went back gives 0.
+  static double FrameStepMilliseconds(uint64_t now, uint64_t last) {
+    return now > last ? static_cast<double>(now - last) : 0.0;
+  }
+
+  // ---- HUD and loading screen ----------------------------------------------------------------
+  void DrawLoadingScreen(float fade);
+  void DrawHud();
 
   // ---- State -------------------------------------------------------------------------------
   // Start-up.
@@ -101,6 +115,11 @@ class SaverApp {
   float fadeValue = 1.0f;
   int mouseMoveTolerance = 65;
   bool windows9x = false;
+  FrameCapture frameCapture;
+
+  // HUD and loading screen: one screen quad rewritten for every piece drawn.
+  int quadBuffer = -1;
+  BYTE hudRed = 255, hudGreen = 255, hudBlue = 255;
 
  private:
   void ApplyDisplayModeToSettings();
@@ -116,6 +135,10 @@ class SaverApp {
   bool EndsOnInput() const { return mode != ModeTest; }
   static bool IsEndingCommand(WPARAM command);
   LRESULT HandlePreviewMessage(HWND window, UINT message);
+  void LoadSceneFromArchive();
+  void RunMainLoop();
+  void SetDisplayModeForDevice(HWND window);
+  void StartContentManagers(HWND window);
   bool shutDown_ = false;
 };
 

@@ -1,23 +1,66 @@
-#include "engine/files/LogFile.h"
-#include "saver/SaverApp.h"
+#include <cstdlib>
 
-// The display modes' message loop: the windows stay up until an input or a
-// close ends the mode; the frames come with the show.
+#include "engine/audio/SoundManager.h"
+#include "engine/files/LogFile.h"
+#include "engine/files/MediaArchive.h"
+#include "engine/render/RenderDevice.h"
+#include "saver/SaverApp.h"
+#include "scene/SceneManager.h"
+
+namespace {
+
+const char kNoDeviceText[] =
+    "Could not find any compatible Direct3D\n"
+    "devices.";
+
+}  // namespace
+
+// Starts the device and the show, then alternates messages and frames until
+// the quit flag is set. The preview only dispatches messages.
 int SaverApp::RunSaver() {
   windows9x = !IsWindowsNT();
+  if (mode != ModePreview) {
+    if (InitDevice(mainWindow) == 2) {
+      MessageBoxA(mainWindow, kNoDeviceText, "Error!", MB_ICONERROR);
+      Shutdown();
+      return 0;
+    }
+    OnBeforeSceneLoad();
+    SceneManager::Instance().Init();
+    LoadSceneFromArchive();
+    SceneManager::Instance().StartPlay();
+    g_Log.Write("All Data Was Loaded.");
+  }
   SetTimer(mainWindow, TimerId, 1000, nullptr);
+  RunMainLoop();
+  // A close or destroy ends the loop without the input paths: tidy up once.
+  Shutdown();
+  return 0;
+}
+
+// Without a scene file, or with one that does not parse, an empty scene plays.
+void SaverApp::LoadSceneFromArchive() {
+  bool found = MediaArchive::ExtractToTempFile("Data\\Scene.xml", "scene", [](const char* path) {
+    if (FAILED(SceneManager::Instance().LoadScene(path))) g_Log.Write("Scene file could not be read.");
+  });
+  if (!found) g_Log.Write("No scene file in the archive.");
+}
+
+void SaverApp::RunMainLoop() {
   quit = false;
+  lastFrameTime = timeGetTime();
+  frameCapture.Configure(getenv("TESSARY_TEST_CAPTURE"));
+  frameCapture.Start(lastFrameTime);
   MSG message;
   while (!quit) {
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) break;
       TranslateMessage(&message);
       DispatchMessageA(&message);
+    } else if (mode != ModePreview) {
+      Tick();
     }
   }
-  // A close or destroy ends the loop without the input paths: tidy up once.
-  Shutdown();
-  return 0;
 }
 
 LRESULT SaverApp::HandleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -92,7 +135,13 @@ bool SaverApp::IsEndingCommand(WPARAM command) {
 void SaverApp::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
+  if (g_RenderDevice.device) {
+    g_RenderDevice.videoSettings.brightness = 100;
+    g_RenderDevice.ApplyBrightness();
+  }
   OnShutdown();
+  g_RenderDevice.Release();
+  g_SoundManager.Shutdown();
   KillTimer(mainWindow, TimerId);
   quit = true;
   g_Log.Close();

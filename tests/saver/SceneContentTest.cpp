@@ -1,0 +1,129 @@
+// The scene packed into the saver names only types the registries know and
+// files the archive holds.
+#include <gtest/gtest.h>
+#include <strings.h>
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/files/MediaArchive.h"
+#include "scene/GfxTypeRegistry.h"
+#include "scene/NodeTypeRegistry.h"
+#include "scene/SceneTypes.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const char* const kContentExtensions[] = {"emd",  "eap", "esa", "efa", "ecm", "tga", "jpg",
+                                          "jpeg", "png", "bmp", "dds", "ifl", "fx",  "fxo",
+                                          "emt",  "mtl", "wav", "ogg", "mp3", "flac"};
+
+std::string BaseName(const std::string& name) {
+  size_t separator = name.find_last_of("\\/");
+  std::string base = separator == std::string::npos ? name : name.substr(separator + 1);
+  for (char& c : base) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return base;
+}
+
+bool IsContentFile(const std::string& value) {
+  size_t dot = value.rfind('.');
+  if (dot == std::string::npos) return false;
+  for (const char* extension : kContentExtensions) {
+    if (strcasecmp(value.c_str() + dot + 1, extension) == 0) return true;
+  }
+  return false;
+}
+
+class SceneContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    archive_ = test::ReadFile(TESSARY_CONTENT_ARCHIVE);
+    ASSERT_FALSE(archive_.empty());
+    block_.data = reinterpret_cast<const unsigned char*>(archive_.data());
+    block_.size = static_cast<uint32_t>(archive_.size());
+    ArchiveEntryInfo* first = nullptr;
+    MediaArchive::ListEntries(&block_, &first);
+    for (ArchiveEntryInfo* entry = first; entry; entry = entry->next) entries_.insert(BaseName(entry->name));
+    MediaArchive::FreeEntryList(first);
+    unsigned char* bytes = nullptr;
+    unsigned int size = 0;
+    ASSERT_NE(0, MediaArchive::ExtractEntry(&bytes, &size, "Data\\Scene.xml", &block_, nullptr));
+    scene_.Parse(std::string(reinterpret_cast<char*>(bytes), size).c_str());
+    free(bytes);
+    ASSERT_FALSE(scene_.Error()) << scene_.ErrorDesc();
+    static bool registered = false;
+    if (!registered) RegisterSceneTypes();
+    registered = true;
+  }
+
+  // Every "Node" and its "GFX" children, in both lists.
+  void CollectNodes(std::vector<const TiXmlElement*>* nodes,
+                    std::vector<const TiXmlElement*>* extensions) const {
+    const TiXmlElement* scene = scene_.FirstChildElement("Scene");
+    for (const char* list : {"SceneObjects", "SceneControllers"}) {
+      const TiXmlElement* parent = scene ? scene->FirstChildElement(list) : nullptr;
+      for (const TiXmlElement* node = parent ? parent->FirstChildElement("Node") : nullptr; node;
+           node = node->NextSiblingElement("Node")) {
+        nodes->push_back(node);
+        for (const TiXmlElement* gfx = node->FirstChildElement("GFX"); gfx;
+             gfx = gfx->NextSiblingElement("GFX")) {
+          extensions->push_back(gfx);
+        }
+      }
+    }
+  }
+
+  static std::string TypeOf(const TiXmlElement* element) {
+    const TiXmlElement* type = element->FirstChildElement("Type");
+    const char* key = type ? type->Attribute("val") : nullptr;
+    return key ? key : "";
+  }
+
+  // Every "val" below the element that names a content file.
+  static void CollectFiles(const TiXmlElement* element, std::vector<std::string>* files) {
+    const char* value = element->Attribute("val");
+    if (value && IsContentFile(value)) files->push_back(value);
+    for (const TiXmlElement* child = element->FirstChildElement(); child;
+         child = child->NextSiblingElement()) {
+      CollectFiles(child, files);
+    }
+  }
+
+  std::string archive_;
+  MemoryBlock block_;
+  std::set<std::string> entries_;
+  TiXmlDocument scene_;
+};
+
+TEST_F(SceneContentTest, EveryNodeAndExtensionTypeIsRegistered) {
+  ASSERT_NE(scene_.FirstChildElement("Scene"), nullptr);
+  std::vector<const TiXmlElement*> nodes, extensions;
+  CollectNodes(&nodes, &extensions);
+  for (const TiXmlElement* node : nodes) {
+    EXPECT_NE(NodeTypeRegistry::Instance().FindByKey(TypeOf(node).c_str()), nullptr)
+        << "node type \"" << TypeOf(node) << "\"";
+  }
+  for (const TiXmlElement* gfx : extensions) {
+    EXPECT_NE(GfxTypeRegistry::Instance().FindByKey(TypeOf(gfx).c_str()), nullptr)
+        << "extension type \"" << TypeOf(gfx) << "\"";
+  }
+}
+
+TEST_F(SceneContentTest, EveryFileTheSceneNamesIsInTheArchive) {
+  std::vector<std::string> files;
+  CollectFiles(scene_.RootElement(), &files);
+  for (const std::string& file : files) {
+    EXPECT_TRUE(entries_.count(BaseName(file))) << "\"" << file << "\" is not in the archive";
+  }
+  // The overlays' and loading screen's pictures travel with every scene.
+  for (const char* picture :
+       {"digits.tga", "table.tga", "hourarrow.tga", "minutearrow.tga", "secondarrow.tga", "loader.jpg",
+        "loader_lu.tga", "loader_ld.tga", "loader_ru.tga", "loader_rd.tga"}) {
+    EXPECT_TRUE(entries_.count(picture)) << picture;
+  }
+}
+
+}  // namespace
