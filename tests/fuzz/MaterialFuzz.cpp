@@ -1,0 +1,48 @@
+// Reads arbitrary bytes as a material file and as a scene's material block,
+// then writes the instance back out, as the engine does with outside files.
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/assets/EffectManager.h"
+#include "engine/assets/MaterialInstance.h"
+#include "engine/files/TextFileWriter.h"
+#include "platform/system/System.h"
+
+namespace {
+
+std::string TempFolder() {
+  char folder[MAX_PATH];
+  GetTempPathA(sizeof folder, folder);
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string folder = TempFolder();
+  char path[MAX_PATH];
+  if (!WriteTempFile(folder.c_str(), "mtl", data, size, path, sizeof path)) return 0;
+  EffectManager manager;
+  manager.ReadMaterialFile(path, "Data\\Shaders\\EMD\\", "Fuzz", 1);
+  MaterialInstance* instance = manager.CreateMaterialInstance("Fuzz");
+  if (!instance) instance = new MaterialInstance(nullptr);
+
+  std::string text(reinterpret_cast<const char*>(data), size);
+  TiXmlDocument document;
+  document.Parse(text.c_str());
+  for (TiXmlElement* element = document.FirstChildElement(); element;
+       element = element->NextSiblingElement()) {
+    instance->ReadXml(element);
+  }
+  instance->SaveToFile(path);
+  TextFileWriter writer;
+  if (writer.Open(path)) instance->WriteXml(writer);
+  writer.Close();
+  if (instance->materialTemplate) instance->materialTemplate->BuildRollout("IDD_EMD");
+  manager.SaveMaterialTemplate(instance, "Fuzz");
+  instance->Release();
+  DeleteFileA(path);
+  return 0;
+}
