@@ -5,16 +5,20 @@
 // Paths may be Windows-style names, resolved as the engine resolves its files;
 // the output replaces an old file atomically. Exit status 0 on success, 1 when
 // the effect has errors or a file cannot be read or written, 2 for a wrong
-// command line; messages go to standard error.
+// command line; messages go to standard error. The GLSL bodies of every pass
+// are compiled on an offscreen OpenGL device as the engine compiles them;
+// where no device can be made the check stays structural, and says so.
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/d3dx9/D3DX9Effect.h"
 #include "platform/d3dx9/EffectBinary.h"
 #include "platform/d3dx9/EffectSource.h"
 #include "platform/system/System.h"
@@ -75,6 +79,44 @@ bool ReadText(const std::string& path, std::string* text) {
   return !file.bad();
 }
 
+IDirect3DDevice9* CreateCheckDevice(IDirect3D9* direct3D) {
+  D3DPRESENT_PARAMETERS parameters = {};
+  parameters.BackBufferWidth = 16;
+  parameters.BackBufferHeight = 16;
+  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+  parameters.BackBufferCount = 1;
+  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  parameters.Windowed = TRUE;
+  IDirect3DDevice9* device = nullptr;
+  direct3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                         &device);
+  return device;
+}
+
+// False with the messages on standard error when a body does not compile.
+bool CheckShaders(const std::string& compiled) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  IDirect3D9* direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+  IDirect3DDevice9* device = direct3D ? CreateCheckDevice(direct3D) : nullptr;
+  if (!device) {
+    fprintf(stderr, "fxc: no OpenGL device could be made, so the GLSL bodies are not checked\n");
+    if (direct3D) direct3D->Release();
+    return true;
+  }
+  ID3DXEffect* effect = nullptr;
+  ID3DXBuffer* errors = nullptr;
+  HRESULT result = D3DXCreateEffect(device, compiled.data(), UINT(compiled.size()), nullptr, nullptr, 0,
+                                    nullptr, &effect, &errors);
+  if (errors) {
+    fputs(static_cast<const char*>(errors->GetBufferPointer()), stderr);
+    errors->Release();
+  }
+  if (effect) effect->Release();
+  device->Release();
+  direct3D->Release();
+  return SUCCEEDED(result);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +136,9 @@ int main(int argc, char** argv) {
     fputs(errors.c_str(), stderr);
     return 1;
   }
-  if (!ReplaceFileAtomically(ResolvePath(arguments.output.c_str()), EffectBinary::Write(effect))) {
+  std::string compiled = EffectBinary::Write(effect);
+  if (!CheckShaders(compiled)) return 1;
+  if (!ReplaceFileAtomically(ResolvePath(arguments.output.c_str()), compiled)) {
     fprintf(stderr, "%s: error: cannot write the file\n", arguments.output.c_str());
     return 1;
   }

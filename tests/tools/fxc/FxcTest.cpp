@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,27 @@ TEST_F(FxcTest, AnEffectWithErrorsWritesNothingAndNamesFileAndLine) {
   EXPECT_EQ(run.errors, source_ + "(8): error: expected a number, found ';'\n");
   struct stat info;
   EXPECT_NE(stat(output_.c_str(), &info), 0);
+}
+
+TEST_F(FxcTest, GlslThatDoesNotCompileIsRefusedWithItsLine) {
+  std::string effect = kEffect;
+  effect.replace(effect.find("color = vec4(1.0);"), 18, "color = vec3(1.0);");
+  test::WriteFile(source_, effect);
+  CompilerRun run = Compile({source_, output_});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find(source_ + "(3): error:"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("technique Single, pass P0"), std::string::npos) << run.errors;
+  struct stat info;
+  EXPECT_NE(stat(output_.c_str(), &info), 0);
+}
+
+TEST_F(FxcTest, WithoutAGlDeviceTheCheckStaysStructural) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  CompilerRun run = Compile({source_, output_});
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.errors.find("GLSL bodies are not checked"), std::string::npos) << run.errors;
+  EXPECT_TRUE(ReadsBack(output_));
 }
 
 TEST_F(FxcTest, MissingInputAndUnwritableOutputFail) {
