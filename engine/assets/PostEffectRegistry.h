@@ -15,7 +15,7 @@
 #include "platform/d3dx9/D3DX9Math.h"
 #include "scene/PostStage.h"
 
-class PostEffectRegistry : public PostStage {
+class PostEffectRegistry final : public PostStage {
  public:
   static constexpr int MaxChains = 100;
   static constexpr int FullWidth = 1024;
