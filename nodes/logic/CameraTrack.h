@@ -1,0 +1,41 @@
+// A camera flight along a spline path: the saver controller plays it as a
+// playlist item (restart, advance every frame, publish the camera, fire the
+// start and end trigger nodes); in the editor it can be looked through.
+#pragma once
+
+#include "engine/assets/ModelHandle.h"
+#include "nodes/logic/SplineMotionState.h"
+#include "nodes/logic/SplinePath.h"
+#include "scene/SceneNode.h"
+
+class CameraTrack : public SceneNode {
+ public:
+  static constexpr int TrigerSize = 128;
+
+  void Init() override;
+  void SaveProperties(TextFileWriter& writer) override;
+  void LoadProperties(const TiXmlElement* properties) override;
+  void Render(float dt, int level) override;
+  void Update(float dt, int code) override;
+  void OnEditorKeys() override;
+  void Release() override;
+  NodeTypeDesc* GetDescriptor() override;
+  // The type's descriptor, for the registration list.
+  static NodeTypeDesc* Descriptor();
+
+  // Restart and Advance of the path on the node motion state.
+  void Restart(int segment);
+  void Advance(float dt);
+  // The node position and the view camera from the node motion state.
+  void PublishCamera();
+  // The editor preview; nothing until the path can be travelled.
+  void ToggleLookThrough();
+
+  SplineMotionState motion;
+  SplinePath path;
+  ModelHandle marker;
+  char cStartTriger[TrigerSize] = {};
+  char cEndTriger[TrigerSize] = {};
+  float FOV = 60.0f;
+  bool lookThrough = false;
+};

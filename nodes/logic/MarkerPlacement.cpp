@@ -1,0 +1,46 @@
+#include "nodes/logic/MarkerPlacement.h"
+
+#include "engine/assets/EmdMesh.h"
+#include "engine/assets/ModelManager.h"
+#include "scene/SceneNode.h"
+
+ModelHandle LoadCameraMarker() { return g_ModelManager.Load("camera.EMD", "Data/Editor/Meshes/"); }
+
+void PlaceMarkerAtNode(SceneNode& node, const ModelHandle& marker) {
+  EmdMesh* mesh = g_ModelManager.GetMesh(marker);
+  if (!mesh) return;
+  mesh->ScaleToHeight(node.sx);
+  mesh->SetRotation(node.rotation);
+  mesh->SetPosition(node.x, node.y, node.z);
+  mesh->UpdateWorld();
+  node.world = mesh->world;
+  node.box = {mesh->scaledBoxMax.x, mesh->scaledBoxMin.x, mesh->scaledBoxMax.y,
+              mesh->scaledBoxMin.y, mesh->scaledBoxMax.z, mesh->scaledBoxMin.z};
+}
+
+void DrawMarker(const ModelHandle& marker, const D3DXVECTOR3& position, const D3DXMATRIX& rotation,
+                float scale) {
+  EmdMesh* mesh = g_ModelManager.GetMesh(marker);
+  if (!mesh) return;
+  mesh->SetScale(scale, scale, scale);
+  mesh->SetRotation(rotation);
+  mesh->SetPosition(position.x, position.y, position.z);
+  mesh->UpdateWorld();
+  mesh->Render();
+}
+
+void DrawMarkerAtNode(const ModelHandle& marker) {
+  EmdMesh* mesh = g_ModelManager.GetMesh(marker);
+  if (mesh) mesh->Render();
+}
+
+void DrawMarkerToHeight(const ModelHandle& marker, const D3DXVECTOR3& position, const D3DXMATRIX& rotation,
+                        float height) {
+  EmdMesh* mesh = g_ModelManager.GetMesh(marker);
+  if (!mesh) return;
+  mesh->ScaleToHeight(height);
+  mesh->SetRotation(rotation);
+  mesh->SetPosition(position.x, position.y, position.z);
+  mesh->UpdateWorld();
+  mesh->Render();
+}

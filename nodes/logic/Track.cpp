@@ -1,0 +1,85 @@
+#include "nodes/logic/Track.h"
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderMath.h"
+#include "nodes/logic/MarkerPlacement.h"
+#include "scene/NamedGroups.h"
+#include "scene/NodeTypeDesc.h"
+#include "scene/RenderQueue.h"
+#include "scene/ViewCamera.h"
+
+namespace {
+
+const int RenderLevel = 1;
+
+void DrawEntry(SceneNode* node, float dt, int level) { node->Render(dt, level); }
+
+class TrackType : public NodeTypeDesc {
+ public:
+  const char* GetKey() override { return "Track"; }
+  const char* GetKind() override { return "GeomObj"; }
+  bool DrawsInPlay() override { return false; }
+  bool HasPosition() override { return false; }
+  bool HasScale() override { return false; }
+  const char* GetGuiFile() override { return "Data\\Editor\\Node GUI\\Track_GUI.txt"; }
+  const char* GetDialogId() override { return "IDD_Track"; }
+  const char* GetCategory() override { return "Track"; }
+  const char* GetButtonCaption() override { return "Track"; }
+  SceneNode* Create() override {
+    Track* track = NewNode<Track>();
+    track->Init();
+    return track;
+  }
+  SceneNode* Clone(SceneNode* source) override {
+    Track* track = static_cast<Track*>(Create());
+    *track = *static_cast<Track*>(source);
+    track->path.TakeOwnLineBuffer();
+    return track;
+  }
+};
+
+TrackType trackType;
+
+}  // namespace
+
+void Track::Init() {
+  RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
+  marker = LoadCameraMarker();
+  x = y = z = 0;
+  NamedGroups::Instance().Add(this, "Track");
+  path.PlaceFirstKey(ViewCamera::xc, ViewCamera::yc, ViewCamera::zc, ViewCamera::alpha, ViewCamera::betta);
+}
+
+void Track::SaveProperties(TextFileWriter& writer) { path.WriteXml(writer); }
+
+void Track::LoadProperties(const TiXmlElement* properties) { path.ReadXml(properties); }
+
+void Track::Render(float dt, int level) {
+  if (!selected || path.recordCount <= 2) return;
+  D3DXVECTOR3 position(motion.x, motion.y, motion.z);
+  D3DXMATRIX turn;
+  D3DXMatrixRotationQuaternion(&turn, &motion.orientation);
+  DrawMarker(marker, position, turn,
+             0.35f * ViewDepthScale(position.x, position.y, position.z, g_RenderDevice));
+}
+
+// The moving marker previews the flight while the node is selected.
+void Track::Update(float dt, int code) {
+  SceneNode::Update(dt, code);
+  if (!selected || !path.CanTravel()) return;
+  Advance(dt);
+  if (motion.ended) Restart(0);
+}
+
+void Track::Release() {
+  RenderQueue::Instance().Remove(this, DrawEntry, nullptr);
+  NamedGroups::Instance().Remove(this, "Track");
+}
+
+NodeTypeDesc* Track::GetDescriptor() { return &trackType; }
+
+NodeTypeDesc* Track::Descriptor() { return &trackType; }
+
+void Track::Restart(int segment) { path.RestartState(motion, segment); }
+
+void Track::Advance(float dt) { path.AdvanceState(motion, dt); }

@@ -1,0 +1,28 @@
+// A bare spline path that other nodes follow through the track extension.
+#pragma once
+
+#include "engine/assets/ModelHandle.h"
+#include "nodes/logic/SplineMotionState.h"
+#include "nodes/logic/SplinePath.h"
+#include "scene/SceneNode.h"
+
+class Track : public SceneNode {
+ public:
+  void Init() override;
+  void SaveProperties(TextFileWriter& writer) override;
+  void LoadProperties(const TiXmlElement* properties) override;
+  void Render(float dt, int level) override;
+  void Update(float dt, int code) override;
+  void Release() override;
+  NodeTypeDesc* GetDescriptor() override;
+  // The type's descriptor, for the registration list.
+  static NodeTypeDesc* Descriptor();
+
+  // Restart and Advance of the path on the node motion state.
+  void Restart(int segment);
+  void Advance(float dt);
+
+  SplineMotionState motion;
+  SplinePath path;
+  ModelHandle marker;
+};
