@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/render/TextureManager.h"
@@ -214,6 +215,78 @@ TEST_F(TextureTargetsTest, CreatedResourcesAreMadeAgainAfterADeviceReset) {
   ExpectAll(Show(target), 0x102030);
   textures->ReleaseAll();
   for (const TextureHandle& handle : {image, target, depth}) EXPECT_FALSE(textures->IsLoaded(handle));
+}
+
+}  // namespace
+
+namespace {
+
+struct CubeAndVolumeTest : texture_test::TextureDevice {
+  // The A8R8G8B8 texels of a saved DDS file after its 128-byte header.
+  static std::vector<uint32_t> SavedTexels(const std::string& path) {
+    std::string file = test::ReadFile(path);
+    std::vector<uint32_t> texels(file.size() > 128 ? (file.size() - 128) / 4 : 0);
+    if (!texels.empty()) memcpy(texels.data(), file.data() + 128, texels.size() * 4);
+    return texels;
+  }
+};
+
+TEST_F(CubeAndVolumeTest, LoadedCubesAndVolumesKeepTheirKind) {
+  const uint32_t faces[6] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
+  std::vector<uint32_t> cube, volume;
+  for (uint32_t face : faces) {
+    std::vector<uint32_t> texels = texture_test::Solid(4, face);
+    cube.insert(cube.end(), texels.begin(), texels.end());
+  }
+  volume.assign(cube.begin(), cube.begin() + 16 * 2);
+  test::WriteFile("sky.dds", texture_test::Dds(cube, 4, 4, texture_test::DdsCubeFaces));
+  test::WriteFile("fog.dds", texture_test::Dds(volume, 4, 4, texture_test::DdsVolume, 2));
+  struct Case {
+    const char* name;
+    TextureType type;
+    D3DRESOURCETYPE resource;
+  };
+  const Case cases[] = {{"sky.dds", TextureCube, D3DRTYPE_CUBETEXTURE},
+                        {"fog.dds", TextureVolume, D3DRTYPE_VOLUMETEXTURE}};
+  for (const Case& c : cases) {
+    std::string file = test::ReadFile(c.name);
+    TextureHandle loose = textures->Load(c.name, "", true);
+    TextureHandle memory =
+        textures->LoadFromMemoryAuto(file.data(), static_cast<UINT>(file.size()), c.name, "Memory/", true);
+    for (const TextureHandle& handle : {loose, memory}) {
+      ASSERT_GE(handle.index, 0) << c.name;
+      EXPECT_EQ(textures->slots[handle.index].type, c.type) << c.name;
+      EXPECT_EQ(textures->slots[handle.index].texture->GetType(), c.resource) << c.name;
+      D3DLOCKED_RECT locked = {};
+      EXPECT_EQ(textures->LockRect(handle.index, &locked, 0), D3DERR_INVALIDCALL) << "not a 2D texture";
+      EXPECT_EQ(textures->StretchRect(handle.index, handle.index), D3DERR_INVALIDCALL);
+    }
+  }
+  TextureHandle sky = textures->Load("sky.dds", "", true);
+  IDirect3DSurface9* face = textures->GetSurface(sky.index, 3);
+  ASSERT_NE(face, nullptr);
+  face->Release();
+  EXPECT_EQ(textures->GetSurface(textures->Load("fog.dds", "", true).index, 0), nullptr)
+      << "volumes have none";
+  ASSERT_EQ(textures->SaveToFile(textures->Load("fog.dds", "", true).index, "fog-saved.dds"), D3D_OK);
+  EXPECT_EQ(SavedTexels("fog-saved.dds"), volume);
+}
+
+TEST_F(CubeAndVolumeTest, EachFaceOfACubeTargetIsDrawnAndSaved) {
+  TextureHandle cube = textures->CreateTexture(8, 8, TextureCubeRenderTarget, D3DFMT_A8R8G8B8, false);
+  TextureHandle depth = textures->CreateTexture(8, 8, TextureDepthStencil, D3DFMT_A8R8G8B8, false);
+  ASSERT_GE(cube.index, 0);
+  ASSERT_EQ(textures->PushRenderTarget(), 0);
+  for (UINT face = 0; face < 6; ++face) {
+    textures->SetRenderTarget(cube, depth, face);
+    g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u | (face * 40), 1.0f, 0);
+  }
+  ASSERT_EQ(textures->PopRenderTarget(), 0);
+  ASSERT_EQ(textures->SaveToFile(cube.index, "cube.dds"), D3D_OK);
+  std::vector<uint32_t> texels = SavedTexels("cube.dds");
+  ASSERT_EQ(texels.size(), 6u * 64u);
+  for (UINT face = 0; face < 6; ++face)
+    EXPECT_EQ(texels[face * 64 + 27] & 0xFFFFFF, face * 40) << "face " << face;
 }
 
 }  // namespace

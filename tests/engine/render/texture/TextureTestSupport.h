@@ -25,15 +25,21 @@ inline void Append(void* context, void* data, int size) {
   out->append(static_cast<const char*>(data), size);
 }
 
-// A DDS file of uncompressed A8R8G8B8 texels, rows top first.
-inline std::string Dds(const std::vector<uint32_t>& texels, int width, int height) {
+const uint32_t DdsCubeFaces = 0xFE00;
+const uint32_t DdsVolume = 0x200000;
+
+// A DDS file of uncompressed A8R8G8B8 texels, rows top first; with caps2
+// (cube faces or a volume) the texels hold every face or slice in turn.
+inline std::string Dds(const std::vector<uint32_t>& texels, int width, int height, uint32_t caps2 = 0,
+                       int depth = 0) {
   uint32_t header[32] = {};
   header[0] = 0x20534444;  // "DDS "
   header[1] = 124;
-  header[2] = 0x1 | 0x2 | 0x4 | 0x1000 | 0x8;  // caps, height, width, pixel format, pitch
+  header[2] = 0x1 | 0x2 | 0x4 | 0x1000 | 0x8 | (depth ? 0x800000 : 0);  // caps, sizes, format, pitch, depth
   header[3] = height;
   header[4] = width;
   header[5] = width * 4;
+  header[6] = depth;
   header[19] = 32;
   header[20] = 0x40 | 0x1;  // RGB with alpha
   header[22] = 32;
@@ -41,7 +47,8 @@ inline std::string Dds(const std::vector<uint32_t>& texels, int width, int heigh
   header[24] = 0xFF00;
   header[25] = 0xFF;
   header[26] = 0xFF000000u;
-  header[27] = 0x1000;  // a texture
+  header[27] = 0x1000 | (caps2 ? 0x8 : 0);  // a texture, complex for cubes and volumes
+  header[28] = caps2;
   std::string file(reinterpret_cast<const char*>(header), sizeof header);
   file.append(reinterpret_cast<const char*>(texels.data()), texels.size() * 4);
   return file;
