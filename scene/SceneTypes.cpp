@@ -1,5 +1,10 @@
 #include "scene/SceneTypes.h"
 
+#include "nodes/objects/AmbientLight.h"
+#include "nodes/objects/DirectionLight.h"
+#include "nodes/objects/PointLight.h"
+#include "scene/NodeTypeRegistry.h"
+
 // Node types, in this order: "Model", "BillBoards", "Flare",
 // "ParticaleBoxEmmiter", "ParticaleEmmiter", "ParticaleModelBoxEmmiter",
 // "ParticaleModelEmmiter", "Terrain", "FlatOcean", "Ocean", "SkyBox", "Sun",
@@ -10,4 +15,9 @@
 // "GN_Tiled_Line". Extension types, in this order: "Decals", "Grass",
 // "GlobalShadow", "TerraHide", "ProjTexture", "Reflection", "PtL Flare",
 // "Track", "Attach". A type is registered here once it is built.
-void RegisterSceneTypes() {}
+void RegisterSceneTypes() {
+  NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
+  nodes.Register(AmbientLight::Descriptor());
+  nodes.Register(DirectionLight::Descriptor());
+  nodes.Register(PointLight::Descriptor());
+}

@@ -1,0 +1,27 @@
+#include "nodes/objects/LightNode.h"
+
+#include "scene/NamedGroups.h"
+#include "scene/NodeTypeDesc.h"
+#include "scene/RenderQueue.h"
+
+void LightNode::InitLight(const char* markerName) {
+  renderOrder = kRenderOrder;
+  RenderQueue::Instance().Add(this, &LightNode::RenderEntry, nullptr, kRenderOrder);
+  marker.Load(markerName);
+  transformDirty = 2;
+  NamedGroups::Instance().Add(this, GetDescriptor()->GetKey());
+}
+
+void LightNode::RenderEntry(SceneNode* node, float dt, int order) { node->Render(dt, order); }
+
+void LightNode::Render(float dt, int level) {
+  HandOverLight();
+  marker.Draw(*this);
+}
+
+void LightNode::Update(float dt, int code) { marker.Step(*this, TakesRotation()); }
+
+void LightNode::Release() {
+  RenderQueue::Instance().Remove(this, &LightNode::RenderEntry, nullptr);
+  NamedGroups::Instance().Remove(this, GetDescriptor()->GetKey());
+}

@@ -1,0 +1,25 @@
+// The marker mesh that a node type shows at its place in the editor: placed
+// from the node's transform on the updates after a transform change (the
+// node's world matrix and box then come from it) and drawn only outside play,
+// with helpers shown or the node selected.
+#pragma once
+
+#include "engine/assets/ModelHandle.h"
+
+class SceneNode;
+
+class MarkerMesh {
+ public:
+  // Loads the mesh from "Data/Editor/Meshes/" through the model manager.
+  void Load(const char* name);
+  // One step per update while the node's transform-dirty counter is above
+  // 0: counts it down,
+  // scales the mesh to the node's x scale as its height, turns and places it,
+  // and copies its world matrix and box into the node (the box turned by the
+  // node's rotation when `rotateBox`).
+  void Step(SceneNode& node, bool rotateBox) const;
+  // The fixed-function draw at the node's world matrix, alpha reference 100.
+  void Draw(const SceneNode& node) const;
+
+  ModelHandle handle;
+};
