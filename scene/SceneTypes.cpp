@@ -1,8 +1,15 @@
 #include "scene/SceneTypes.h"
 
+#include "nodes/logic/AnimScene.h"
+#include "nodes/logic/AnimatedCamera.h"
+#include "nodes/logic/CameraTrack.h"
+#include "nodes/logic/GFXTrack.h"
+#include "nodes/logic/StaticCamera.h"
+#include "nodes/logic/Track.h"
 #include "nodes/objects/AmbientLight.h"
 #include "nodes/objects/DirectionLight.h"
 #include "nodes/objects/PointLight.h"
+#include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
 
 // Node types, in this order: "Model", "BillBoards", "Flare",
@@ -20,4 +27,10 @@ void RegisterSceneTypes() {
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());
+  nodes.Register(StaticCamera::Descriptor());
+  nodes.Register(CameraTrack::Descriptor());
+  nodes.Register(AnimatedCamera::Descriptor());
+  nodes.Register(AnimScene::Descriptor());
+  nodes.Register(Track::Descriptor());
+  GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
 }
