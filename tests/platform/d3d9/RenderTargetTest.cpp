@@ -309,4 +309,49 @@ TEST_F(RenderTargetTest, CreationRefusesBadSizesAndUsages) {
   }
 }
 
+// Each render-target format the engine uses, as a 2D and a cube target,
+// holds a cleared colour in its own texel layout.
+TEST_F(RenderTargetTest, TargetFormatsHoldTheirClearColour) {
+  struct Case {
+    D3DFORMAT format;
+    std::vector<uint8_t> red;
+  } cases[] = {
+      {D3DFMT_A8R8G8B8, {0x00, 0x00, 0xFF, 0xFF}},
+      {D3DFMT_X8R8G8B8, {0x00, 0x00, 0xFF}},
+      {D3DFMT_R5G6B5, {0x00, 0xF8}},
+      {D3DFMT_A16B16G16R16, {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    IDirect3DTexture9* texture = nullptr;
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ(
+        device_->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, c.format, D3DPOOL_DEFAULT, &texture, nullptr),
+        D3D_OK);
+    ASSERT_EQ(
+        device_->CreateCubeTexture(4, 1, D3DUSAGE_RENDERTARGET, c.format, D3DPOOL_DEFAULT, &cube, nullptr),
+        D3D_OK);
+    IDirect3DSurface9* targets[2] = {Level0(texture), nullptr};
+    cube->GetCubeMapSurface(D3DCUBEMAP_FACE_POSITIVE_Y, 0, &targets[1]);
+    for (IDirect3DSurface9* target : targets) {
+      device_->SetRenderTarget(0, target);
+      device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0);
+      IDirect3DSurface9* copy = nullptr;
+      ASSERT_EQ(device_->CreateOffscreenPlainSurface(4, 4, c.format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+                D3D_OK);
+      ASSERT_EQ(device_->GetRenderTargetData(target, copy), D3D_OK);
+      D3DLOCKED_RECT locked;
+      copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+      const uint8_t* texel = static_cast<const uint8_t*>(locked.pBits) + locked.Pitch;
+      EXPECT_EQ(std::vector<uint8_t>(texel, texel + c.red.size()), c.red);
+      copy->UnlockRect();
+      copy->Release();
+      target->Release();
+    }
+    UseBackBuffer();
+    cube->Release();
+    texture->Release();
+  }
+}
+
 }  // namespace
