@@ -1,8 +1,12 @@
 #include "platform/d3dx9/EffectGlsl.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/d3d9/GlHeaders.h"
 
@@ -74,6 +78,50 @@ std::string ScreenInput(const std::string& type, int location) {
   return source;
 }
 
+struct PixelInput {
+  std::string type, name;
+  int location;  // -1 without a layout
+};
+
+// The words and single punctuation characters of a shader body.
+std::vector<std::string> Tokens(const std::string& body) {
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  while (i < body.size()) {
+    unsigned char c = static_cast<unsigned char>(body[i]);
+    if (std::isspace(c)) {
+      ++i;
+    } else if (std::isalnum(c) || c == '_') {
+      size_t start = i;
+      while (i < body.size() && (std::isalnum(static_cast<unsigned char>(body[i])) || body[i] == '_')) ++i;
+      tokens.push_back(body.substr(start, i - start));
+    } else {
+      tokens.push_back(std::string(1, body[i++]));
+    }
+  }
+  return tokens;
+}
+
+// The pixel shader's float inputs: [layout(location = n)] [qualifiers] in type name;
+std::vector<PixelInput> PixelInputs(const std::string& body) {
+  static const std::set<std::string> kTypes = {"float", "vec2", "vec3", "vec4"};
+  static const std::set<std::string> kQualifiers = {"flat", "smooth", "noperspective", "centroid"};
+  std::vector<std::string> t = Tokens(body);
+  std::vector<PixelInput> inputs;
+  for (size_t i = 0; i + 3 < t.size(); ++i) {
+    if (t[i] != "in" || !kTypes.count(t[i + 1]) || t[i + 3] != ";") continue;
+    size_t k = i;
+    while (k > 0 && kQualifiers.count(t[k - 1])) --k;
+    int location = -1;
+    bool located = k >= 6 && t[k - 6] == "layout" && t[k - 5] == "(" && t[k - 4] == "location" &&
+                   t[k - 3] == "=" && t[k - 1] == ")" && t[k - 2].size() <= 2 &&
+                   std::all_of(t[k - 2].begin(), t[k - 2].end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (located) location = std::atoi(t[k - 2].c_str());
+    inputs.push_back({t[i + 1], t[i + 2], location});
+  }
+  return inputs;
+}
+
 }  // namespace
 
 std::string EffectGlsl::PassContext(const EffectTechnique& technique, const EffectPass& pass) {
@@ -114,20 +162,15 @@ std::string EffectGlsl::ScreenVertexSource(const EffectShader& pixelShader) {
   s << "uniform vec4 tessary_viewport;\n"
        "uniform vec2 tessary_depthRange;\n"
        "const float kPixelCentre = 63.0 / 128.0;\n";
-  static const std::regex input(
-      "(?:layout\\s*\\(\\s*location\\s*=\\s*(\\d{1,2})\\s*\\)\\s*)?"
-      "(?:(?:flat|smooth|noperspective|centroid)\\s+)*\\bin\\s+(float|vec2|vec3|vec4)\\s+(\\w+)\\s*;");
   std::ostringstream assignments;
-  const std::string& body = pixelShader.source;
-  for (std::sregex_iterator it(body.begin(), body.end(), input), end; it != end; ++it) {
-    std::string type = (*it)[2].str(), name = (*it)[3].str();
-    int location = (*it)[1].matched ? std::atoi((*it)[1].str().c_str()) : -1;
-    if (location >= 0) {
-      name = "tessary_input" + std::to_string(location);
-      s << "layout(location = " << location << ") ";
+  for (const PixelInput& input : PixelInputs(pixelShader.source)) {
+    std::string name = input.name;
+    if (input.location >= 0) {
+      name = "tessary_input" + std::to_string(input.location);
+      s << "layout(location = " << input.location << ") ";
     }
-    s << "out " << type << ' ' << name << ";\n";
-    assignments << "  " << name << " = " << ScreenInput(type, location) << ";\n";
+    s << "out " << input.type << ' ' << name << ";\n";
+    assignments << "  " << name << " = " << ScreenInput(input.type, input.location) << ";\n";
   }
   s << "void main() {\n"
        "  float w = tessary_position.w > 0.0 ? 1.0 / tessary_position.w : 1.0;\n"
