@@ -248,13 +248,18 @@ TEST_F(EffectManagerTest, LooseModeCompilesAMissingCompiledEffectForTheNextStart
   ASSERT_EQ(mkdir("Data/Shaders/EMD", 0755), 0);
   test::WriteFile("Data/Shaders/Loose.fx", kEffect);
   test::WriteFile("Data/Shaders/Broken.fx", "float x = ;");
+  // A name no shell would take as written reaches the compiler unchanged.
+  test::WriteFile("Data/Shaders/Odd \"$(touch gone)\";.fx", kEffect);
   test::WriteFile("Data/Shaders/EMD/Skinned.FX", kEffect);
   test::WriteFile("Data/Shaders/EMD/Stone.emt", kMaterial);
   test::WriteFile("Data/Shaders/EMD/Mine.mtl", kMaterial);
   manager->Init(nullptr);
-  ASSERT_EQ(manager->entries.size(), 2u);
+  ASSERT_EQ(manager->entries.size(), 3u);
   ExpectEntry(0, "Loose.fxo", "Data\\Shaders\\");
-  ExpectEntry(1, "Skinned.fxo", "Data\\Shaders\\EMD\\");
+  ExpectEntry(1, "Odd \"$(touch gone)\";.fxo", "Data\\Shaders\\");
+  ExpectEntry(2, "Skinned.fxo", "Data\\Shaders\\EMD\\");
+  EXPECT_TRUE(Exists("Data/Shaders/Odd \"$(touch gone)\";.fxo"));
+  EXPECT_FALSE(Exists("gone"));
   EXPECT_TRUE(Exists("Data/Shaders/Loose.fxo"));
   EXPECT_TRUE(Exists("Data/Shaders/EMD/Skinned.fxo"));
   EXPECT_FALSE(Exists("Data/Shaders/Broken.fxo"));
@@ -267,7 +272,7 @@ TEST_F(EffectManagerTest, LooseModeCompilesAMissingCompiledEffectForTheNextStart
   test::WriteFile("Data/Shaders/Loose.fx", "float x = ;");
   EffectManager next;
   next.Init(nullptr);
-  ASSERT_EQ(next.entries.size(), 2u);
+  ASSERT_EQ(next.entries.size(), 3u);
   EXPECT_STREQ(next.entries[0].fileName, "Loose.fxo");
   EffectHandle loose = next.Find("loose");
   next.Begin(loose, "Two");
