@@ -8,7 +8,6 @@
 #include "platform/d3d9/IndexBuffer.h"
 #include "platform/d3d9/Query.h"
 #include "platform/d3d9/Surface.h"
-#include "platform/d3d9/Texture.h"
 #include "platform/d3d9/VertexBuffer.h"
 #include "platform/d3d9/VertexDeclaration.h"
 #include "platform/window/Window.h"

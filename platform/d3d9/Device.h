@@ -22,7 +22,6 @@ class IndexBuffer;
 class ProgramHook;
 class Query;
 class Surface;
-class Texture;
 class VertexBuffer;
 class VertexDeclaration;
 
