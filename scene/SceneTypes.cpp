@@ -3,9 +3,11 @@
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/AnimatedCamera.h"
 #include "nodes/logic/CameraTrack.h"
+#include "nodes/logic/DualTriger.h"
 #include "nodes/logic/GFXTrack.h"
 #include "nodes/logic/StaticCamera.h"
 #include "nodes/logic/Track.h"
+#include "nodes/logic/Triger.h"
 #include "nodes/objects/AmbientLight.h"
 #include "nodes/objects/DirectionLight.h"
 #include "nodes/objects/PointLight.h"
@@ -32,5 +34,7 @@ void RegisterSceneTypes() {
   nodes.Register(AnimatedCamera::Descriptor());
   nodes.Register(AnimScene::Descriptor());
   nodes.Register(Track::Descriptor());
+  nodes.Register(Triger::Descriptor());
+  nodes.Register(DualTriger::Descriptor());
   GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
 }
