@@ -114,7 +114,7 @@ AnimSceneType animSceneType;
 void AnimScene::Init() {
   RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
   RenderQueue::Instance().Add(this, PreviewEntry, nullptr, PreviewLevel);
-  marker = LoadCameraMarker();
+  marker.Load("camera.EMD");
   transformDirty = 2;
   NamedGroups::Instance().Add(this, "AnimScene");
 }
@@ -155,7 +155,7 @@ void AnimScene::LoadProperties(const TiXmlElement* properties) {
 void AnimScene::Render(float dt, int level) {
   if (IsScenePlaying() || lookThrough || !(AreHelpersShown() || selected)) return;
   D3DXVECTOR3 position(x, y, z);
-  DrawMarkerToHeight(marker, position, rotation, 0.75f * ViewDepthScale(x, y, z, g_RenderDevice));
+  DrawMarkerToHeight(marker.handle, position, rotation, 0.75f * ViewDepthScale(x, y, z, g_RenderDevice));
 }
 
 void AnimScene::OnEditorKeys() {

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "engine/assets/ModelHandle.h"
 #include "nodes/logic/AnimSceneKey.h"
 #include "nodes/logic/SplinePath.h"
+#include "scene/MarkerMesh.h"
 #include "scene/SceneNode.h"
 
 class AnimScene : public SceneNode {
@@ -50,7 +50,7 @@ class AnimScene : public SceneNode {
   float FOV = 75.0f;
   float FrontFocal = 2.0f;
   float FarFocal = 35.0f;
-  ModelHandle marker;
+  MarkerMesh marker;
 
  private:
   void BlendKeys(int g, float t);

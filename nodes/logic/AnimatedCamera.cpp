@@ -77,7 +77,7 @@ AnimatedCameraType animatedCameraType;
 
 void AnimatedCamera::Init() {
   RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
-  marker = LoadCameraMarker();
+  marker.Load("camera.EMD");
   transformDirty = 2;
   NamedGroups::Instance().Add(this, "AnimatedCamera");
   lookThrough = false;
@@ -93,13 +93,13 @@ void AnimatedCamera::Render(float dt, int level) {
   if (IsScenePlaying() || lookThrough || !(AreHelpersShown() || selected)) return;
   for (const CameraPathKey& key : keys)
     g_RenderDevice.DrawSphere(key.x, key.y, key.z, KeySphereRadius, 0xFFFFFFFF);
-  DrawMarkerAtNode(marker);
+  marker.Draw(*this);
 }
 
 void AnimatedCamera::Update(float dt, int code) {
   SceneNode::Update(dt, code);
   if (lookThrough && !keys.empty()) LookThrough(dt);
-  PlaceMarkerAtNode(*this, marker);
+  PlaceMarkerAtNode(*this, marker.handle);
 }
 
 void AnimatedCamera::OnEditorKeys() {

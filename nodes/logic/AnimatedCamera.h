@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "engine/assets/ModelHandle.h"
 #include "nodes/logic/CameraPathKey.h"
 #include "platform/d3dx9/D3DX9Math.h"
 #include "scene/FileParam.h"
+#include "scene/MarkerMesh.h"
 #include "scene/SceneNode.h"
 
 class AnimatedCamera : public SceneNode {
@@ -38,7 +38,7 @@ class AnimatedCamera : public SceneNode {
   FileParam CMD_File = {{}, {}, "*.*"};
   char Str_Triger[TrigerSize] = {};
   char End_Triger[TrigerSize] = {};
-  ModelHandle marker;
+  MarkerMesh marker;
   float yaw = 0;
   float pitch = 0;
   bool lookThrough = false;

@@ -3,9 +3,9 @@
 // start and end trigger nodes); in the editor it can be looked through.
 #pragma once
 
-#include "engine/assets/ModelHandle.h"
 #include "nodes/logic/SplineMotionState.h"
 #include "nodes/logic/SplinePath.h"
+#include "scene/MarkerMesh.h"
 #include "scene/SceneNode.h"
 
 class CameraTrack : public SceneNode {
@@ -33,7 +33,7 @@ class CameraTrack : public SceneNode {
 
   SplineMotionState motion;
   SplinePath path;
-  ModelHandle marker;
+  MarkerMesh marker;
   char cStartTriger[TrigerSize] = {};
   char cEndTriger[TrigerSize] = {};
   float FOV = 60.0f;

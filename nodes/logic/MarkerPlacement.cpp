@@ -4,8 +4,6 @@
 #include "engine/assets/ModelManager.h"
 #include "scene/SceneNode.h"
 
-ModelHandle LoadCameraMarker() { return g_ModelManager.Load("camera.EMD", "Data/Editor/Meshes/"); }
-
 void PlaceMarkerAtNode(SceneNode& node, const ModelHandle& marker) {
   EmdMesh* mesh = g_ModelManager.GetMesh(marker);
   if (!mesh) return;
@@ -27,11 +25,6 @@ void DrawMarker(const ModelHandle& marker, const D3DXVECTOR3& position, const D3
   mesh->SetPosition(position.x, position.y, position.z);
   mesh->UpdateWorld();
   mesh->Render();
-}
-
-void DrawMarkerAtNode(const ModelHandle& marker) {
-  EmdMesh* mesh = g_ModelManager.GetMesh(marker);
-  if (mesh) mesh->Render();
 }
 
 void DrawMarkerToHeight(const ModelHandle& marker, const D3DXVECTOR3& position, const D3DXMATRIX& rotation,

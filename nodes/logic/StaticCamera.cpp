@@ -84,7 +84,7 @@ StaticCameraType staticCameraType;
 
 void StaticCamera::Init() {
   RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
-  marker = LoadCameraMarker();
+  marker.Load("camera.EMD");
   transformDirty = 2;
   timeLeft = 0;
   NamedGroups::Instance().Add(this, "StaticCamera");
@@ -92,12 +92,12 @@ void StaticCamera::Init() {
 
 void StaticCamera::Render(float dt, int level) {
   if (IsScenePlaying() || lookThrough || !(AreHelpersShown() || selected)) return;
-  DrawMarkerAtNode(marker);
+  marker.Draw(*this);
 }
 
 void StaticCamera::Update(float dt, int code) {
   SceneNode::Update(dt, code);
-  PlaceMarkerAtNode(*this, marker);
+  PlaceMarkerAtNode(*this, marker.handle);
   if (Animate) Sway(dt);
   if (lookThrough) {
     ViewCamera::xc = x;

@@ -3,7 +3,7 @@
 // saver controller shows it for "time" seconds with its FOV.
 #pragma once
 
-#include "engine/assets/ModelHandle.h"
+#include "scene/MarkerMesh.h"
 #include "scene/SceneNode.h"
 
 class StaticCamera : public SceneNode {
@@ -28,7 +28,7 @@ class StaticCamera : public SceneNode {
   float AnimRange = 3.0f;
   char Str_Triger[TrigerSize] = {};
   char End_Triger[TrigerSize] = {};
-  ModelHandle marker;
+  MarkerMesh marker;
   float yaw = 0;
   float pitch = 0;
   bool lookThrough = false;

@@ -44,7 +44,7 @@ TrackType trackType;
 
 void Track::Init() {
   RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
-  marker = LoadCameraMarker();
+  marker.Load("camera.EMD");
   x = y = z = 0;
   NamedGroups::Instance().Add(this, "Track");
   path.PlaceFirstKey(ViewCamera::xc, ViewCamera::yc, ViewCamera::zc, ViewCamera::alpha, ViewCamera::betta);
@@ -59,7 +59,7 @@ void Track::Render(float dt, int level) {
   D3DXVECTOR3 position(motion.x, motion.y, motion.z);
   D3DXMATRIX turn;
   D3DXMatrixRotationQuaternion(&turn, &motion.orientation);
-  DrawMarker(marker, position, turn,
+  DrawMarker(marker.handle, position, turn,
              0.35f * ViewDepthScale(position.x, position.y, position.z, g_RenderDevice));
 }
 

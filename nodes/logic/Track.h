@@ -1,9 +1,9 @@
 // A bare spline path that other nodes follow through the track extension.
 #pragma once
 
-#include "engine/assets/ModelHandle.h"
 #include "nodes/logic/SplineMotionState.h"
 #include "nodes/logic/SplinePath.h"
+#include "scene/MarkerMesh.h"
 #include "scene/SceneNode.h"
 
 class Track : public SceneNode {
@@ -24,5 +24,5 @@ class Track : public SceneNode {
 
   SplineMotionState motion;
   SplinePath path;
-  ModelHandle marker;
+  MarkerMesh marker;
 };
