@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/assets/ByteCursor.h"
+#include "engine/assets/EffectManager.h"
 #include "engine/assets/EmdFileReader.h"
 #include "engine/files/LogFile.h"
 #include "engine/render/BufferManager.h"
@@ -250,9 +250,12 @@ void EmdMesh::FillPalette(char* technique, size_t capacity) {
 // The name lookup only tells whether a part is animated; the track sampled
 // is the one at the part's own index, as the vertex animations are stored
 // in the mesh's part order.
-void EmdMesh::UpdateSkin(char* technique, size_t capacity) {
+void EmdMesh::UpdateSkin(const EffectHandle& effect, char* technique, size_t capacity) {
   if (!controller) return;
   FillPalette(technique, capacity);
+  if (effect.index >= 0 && boneCount > 0) {
+    g_EffectManager.SetMatrixArray(effect, "Bones", palette.data(), static_cast<UINT>(boneCount));
+  }
   for (int i = 0; i < partCount; ++i) {
     EmdPart& part = parts[i];
     if (part.vertexCount > 0 && controller->FindPart(part.name) != -1) WriteVertices(part, i, true);
@@ -284,6 +287,15 @@ void EmdMesh::GetLocatorMatrix(int index, D3DXMATRIX* out) {
   matrix._42 += position.y;
   matrix._43 += position.z;
   *out = matrix;
+}
+
+D3DXVECTOR3 EmdMesh::PlaceLikeLocator(const D3DXVECTOR3& point) const {
+  D3DXVECTOR3 pivoted(point.x * scaleMatrix._11 + scaleMatrix._41,
+                      point.y * scaleMatrix._22 + scaleMatrix._42,
+                      point.z * scaleMatrix._33 + scaleMatrix._43);
+  D3DXVECTOR3 turned;
+  D3DXVec3TransformCoord(&turned, &pivoted, &rotation);
+  return turned + position;
 }
 
 void EmdMesh::GetLocatorMatrixByName(const char* name, D3DXMATRIX* out) {

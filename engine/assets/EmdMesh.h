@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/assets/AnimControllerBase.h"
+#include "engine/assets/EffectHandle.h"
 #include "engine/assets/EmdContents.h"
 #include "platform/d3dx9/D3DX9Math.h"
 
@@ -50,9 +52,10 @@ class EmdMesh {
   // ---- Animation and attachment ----------------------------------------
   void SetAnimController(AnimControllerBase* controller);
   void UpdateAnimation(float dt);
-  // Appends the controller's suffix to `technique`, fills the palette and
-  // rewrites vertex-animated parts. Nothing happens without a controller.
-  void UpdateSkin(char* technique, size_t capacity);
+  // Appends the controller's suffix to `technique`, fills the palette (set
+  // as the effect's "Bones" when the handle names an effect) and rewrites
+  // vertex-animated parts. Nothing happens without a controller.
+  void UpdateSkin(const EffectHandle& effect, char* technique, size_t capacity);
   int FindLocator(const char* name) const;
   void GetLocatorMatrix(int index, D3DXMATRIX* out);
   void GetLocatorMatrixByName(const char* name, D3DXMATRIX* out);
@@ -61,6 +64,9 @@ class EmdMesh {
 
   // ---- Drawing -----------------------------------------------------------
   void Render();
+  // Skins, culls by the animated bones and draws every pass of the
+  // technique; with `oneMaterial` only the groups of `material`.
+  void RenderWithEffect(const EffectHandle& effect, const char* technique, bool oneMaterial, int material);
 
   // ---- State (nodes set the transform and switches before drawing) ------
   int partCount;
@@ -100,6 +106,11 @@ class EmdMesh {
   void FillPalette(char* technique, size_t capacity);
   float ScaleForExtent(float target, float extent) const;
   void RenderPass(bool blended);
+  void DrawGroups(const std::function<bool(const EmdFaceGroup&)>& drawn);
+  bool IsSkinnedBoxVisible() const;
+  // A point of the mesh placed as locators are: scaled, moved by the pivot,
+  // turned and moved to the position.
+  D3DXVECTOR3 PlaceLikeLocator(const D3DXVECTOR3& point) const;
   void BindMaterial(int material);
   void BeginPass(bool blended);
   void EndPass(bool blended);

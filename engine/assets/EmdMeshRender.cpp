@@ -70,12 +70,16 @@ void EmdMesh::EndPass(bool blended) {
 }
 
 void EmdMesh::RenderPass(bool blended) {
+  DrawGroups([blended](const EmdFaceGroup& group) { return group.blended == blended; });
+}
+
+void EmdMesh::DrawGroups(const std::function<bool(const EmdFaceGroup&)>& drawn) {
   int bound = kNoMaterialBound;
   for (const EmdPart& part : parts) {
     if (part.points.empty() || part.vertexCount == 0) continue;
     g_BufferManager.SetVertexBuffer(0, part.vertexBuffer);
     for (const EmdFaceGroup& group : part.groups) {
-      if (group.blended != blended || group.faceCount <= 0) continue;
+      if (!drawn(group) || group.faceCount <= 0) continue;
       if (texturesOn && group.material != bound) {
         BindMaterial(group.material);
         bound = group.material;

@@ -146,7 +146,7 @@ TEST_F(EmdMeshBuffers, SkinningRewritesOnlyTheAnimatedPartFromItsOwnTrack) {
   controller.animatedPart = "Waving";
   mesh.SetAnimController(&controller);
   char technique[32] = "RenderEMD";
-  mesh.UpdateSkin(technique, sizeof technique);
+  mesh.UpdateSkin(EffectHandle(), technique, sizeof technique);
   EXPECT_STREQ(technique, "RenderEMD_Anim");
 
   std::vector<unsigned char> still = VertexBytes(mesh.parts[0]), waving = VertexBytes(mesh.parts[1]);
