@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -122,6 +121,35 @@ std::vector<PixelInput> PixelInputs(const std::string& body) {
   return inputs;
 }
 
+bool SkipDigits(const std::string& text, size_t* at) {
+  size_t start = *at;
+  while (*at < text.size() && std::isdigit(static_cast<unsigned char>(text[*at]))) ++*at;
+  return *at > start;
+}
+
+bool Skip(const std::string& text, size_t* at, char c) {
+  if (*at >= text.size() || text[*at] != c) return false;
+  ++*at;
+  return true;
+}
+
+// "<string>:<line>[(<column>)]: <rest>" or "<string>(<line>) : <rest>".
+void SplitLocated(const std::string& text, std::string* line, std::string* rest) {
+  size_t at = text.find_first_not_of(" \t");
+  if (at == std::string::npos || !SkipDigits(text, &at) || at >= text.size()) return;
+  char separator = text[at++];
+  size_t start = at;
+  if ((separator != ':' && separator != '(') || !SkipDigits(text, &at)) return;
+  size_t end = at;
+  if (separator == '(' && !Skip(text, &at, ')')) return;
+  if (separator == ':' && Skip(text, &at, '(') && !(SkipDigits(text, &at) && Skip(text, &at, ')'))) return;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  if (!Skip(text, &at, ':')) return;
+  while (at < text.size() && text[at] == ' ') ++at;
+  *line = text.substr(start, end - start);
+  *rest = text.substr(at);
+}
+
 }  // namespace
 
 std::string EffectGlsl::PassContext(const EffectTechnique& technique, const EffectPass& pass) {
@@ -228,18 +256,13 @@ unsigned EffectGlsl::Link(unsigned vertex, unsigned pixel, const std::string& so
 // Mesa writes "0:12(5): error: ...", other drivers "0(12) : error ...".
 std::string EffectGlsl::Messages(const std::string& log, const std::string& sourceName, int fallbackLine,
                                  const std::string& context) {
-  static const std::regex located("^\\s*\\d+[:(](\\d+)\\)?(?:\\(\\d+\\))?\\s*:\\s*(.*)$");
   std::istringstream lines(log);
   std::string text, messages;
   while (std::getline(lines, text)) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_not_of(" \t") == std::string::npos) continue;
-    std::smatch parts;
     std::string where = std::to_string(fallbackLine), what = text;
-    if (std::regex_match(text, parts, located)) {
-      where = parts[1].str();
-      what = parts[2].str();
-    }
+    SplitLocated(text, &where, &what);
     if (what.compare(0, 6, "error:") != 0 && what.compare(0, 5, "error") != 0) {
       if (what.find("warning") == 0) continue;
       what = "error: " + what;
