@@ -242,8 +242,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   Query* activeQuery_ = nullptr;
 
   // The effect pass drawing instead of the fixed-function programs, and the
-  // GL state its draws were last given.
+  // alpha test its draws were last given.
   ProgramHook* hook_ = nullptr;
-  unsigned hookProgram_ = 0;
   DWORD hookAlphaTest_[3] = {0, 0, 0};
 };

@@ -21,7 +21,6 @@ void Device::SetProgramHook(ProgramHook* hook) {
   if (hook_ == hook) return;
   window_.MakeCurrent();
   hook_ = hook;
-  hookProgram_ = 0;
   // The fixed-function program is chosen and made current again at the next draw.
   program_ = nullptr;
   keyDirty_ = true;
@@ -34,10 +33,8 @@ void Device::SetProgramHook(ProgramHook* hook) {
 bool Device::UseHookProgram(const VertexLayout& layout) {
   unsigned program = hook_->ProgramForDraw(layout.Pretransformed(), state_.viewport);
   if (!program) return false;
-  if (program != hookProgram_) {
-    glUseProgram(program);
-    hookProgram_ = program;
-  }
+  // Every draw: presenting and other device work bind programs of their own.
+  glUseProgram(program);
   for (unsigned i = 0; i < D3DMAXUSERCLIPPLANES; ++i) {
     if ((appliedClipPlanes_ >> i) & 1u) glDisable(GL_CLIP_DISTANCE0 + i);
   }

@@ -299,6 +299,21 @@ TEST_F(D3DXEffectTest, FixedFunctionDrawsAgainAfterThePass) {
   EXPECT_TRUE(test::Near(At(image, 50, 24), 0xFFFF0000u, 2));
 }
 
+TEST_F(D3DXEffectTest, APassKeepsItsProgramAcrossAPresent) {
+  D3DXVECTOR4 green(0, 1, 0, 1);
+  effect_->SetVector("tint", &green);
+  effect_->SetTechnique("Tint");
+  UINT passes = 0;
+  ASSERT_EQ(effect_->Begin(&passes, 0), D3D_OK);
+  ASSERT_EQ(effect_->BeginPass(0), D3D_OK);
+  DrawClipQuad(-1, -1, 1, 1);
+  ASSERT_EQ(test::Present(device_), D3D_OK);
+  DrawClipQuad(-1, -1, 1, 1);
+  effect_->EndPass();
+  effect_->End();
+  EXPECT_TRUE(test::Near(At(PresentAndRead(), 32, 24), 0xFF00FF00u, 2));
+}
+
 TEST_F(D3DXEffectTest, AlphaTestAppliesToThePixelShaderOutput) {
   D3DXVECTOR4 faint(1, 1, 1, 0.25f), solid(1, 1, 1, 0.75f);
   effect_->SetVector("tint", &faint);
