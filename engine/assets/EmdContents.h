@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextureHandle.h"
 #include "platform/d3dx9/D3DX9Math.h"
 
 struct EmdMaterial {
   static const int kMaxTextures = 8;
   int textureCount = 0;
   std::string textureNames[kMaxTextures];
+  // Named as the file names them, in the mesh's folder; index -1 until loaded.
+  TextureHandle textures[kMaxTextures];
   // 0 = mirror addressing, anything else wraps.
   unsigned int wrapU = 1;
   unsigned int wrapV = 1;

@@ -4,17 +4,21 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/EmdFileReader.h"
 #include "engine/files/LogFile.h"
+#include "engine/files/PathHelpers.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/SkinnedVertex.h"
+#include "engine/render/TextureManager.h"
 #include "platform/system/System.h"
 
 namespace {
 
 const D3DCOLOR kVertexColour = 0xFFFFFFFF;
+const char* const kSharedTextureFolder = "Data\\Textures\\";
 
 VertexFormat SkinnedFormat() {
   return {SkinnedVertex::Fvf, SkinnedVertex::ElementCount, SkinnedVertex::Elements, nullptr,
@@ -89,16 +93,25 @@ bool EmdMesh::Load(const char* path, unsigned char* bytes, size_t size) {
   bool read = EmdFileReader(image, size).Read(&contents);
   free(bytes);
   if (!read) return false;
-  TakeContents(&contents);
+  TakeContents(&contents, path);
+  LoadTextures();
   ComputeBounds();
   SetupScaleMatrix();
   UpdateWorld();
   return true;
 }
 
-void EmdMesh::TakeContents(EmdContents* contents) {
+void EmdMesh::TakeContents(EmdContents* contents, const char* path) {
   materials = std::move(contents->materials);
   materialCount = static_cast<uint16_t>(materials.size());
+  std::vector<char> folder(strlen(path) + 1);
+  GetFolderPart(path, folder.data());
+  for (EmdMaterial& material : materials) {
+    for (int i = 0; i < material.textureCount; ++i) {
+      snprintf(material.textures[i].name, TextureHandle::NameLength, "%s", material.textureNames[i].c_str());
+      snprintf(material.textures[i].folder, TextureHandle::NameLength, "%s", folder.data());
+    }
+  }
   bones = std::move(contents->bones);
   boneCount = static_cast<int>(bones.size());
   D3DXMATRIX identity;
@@ -172,6 +185,23 @@ void EmdMesh::WriteVertices(const EmdPart& part, int partIndex, bool animated) {
     }
   }
   g_BufferManager.UnlockVertexBuffer(part.vertexBuffer);
+}
+
+void EmdMesh::LoadTextures() {
+  for (EmdMaterial& material : materials) {
+    for (int i = 0; i < material.textureCount; ++i) {
+      TextureHandle& texture = material.textures[i];
+      TextureHandle loaded = g_TextureManager.Load(texture.name, texture.folder, true);
+      if (loaded.index < 0) loaded = g_TextureManager.Load(texture.name, kSharedTextureFolder, true);
+      if (loaded.index >= 0) texture = loaded;
+    }
+  }
+}
+
+void EmdMesh::ReleaseTextures() {
+  for (EmdMaterial& material : materials) {
+    for (TextureHandle& texture : material.textures) g_TextureManager.Release(texture.index);
+  }
 }
 
 void EmdMesh::ReleaseParts() {

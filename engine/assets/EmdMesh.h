@@ -30,6 +30,10 @@ class EmdMesh {
   // buffers and bounds. Takes the malloc'ed bytes and frees them. False, with
   // the mesh left empty, for a file that is missing or not a readable EMD.
   bool Load(const char* path, unsigned char* bytes = nullptr, size_t size = 0);
+  // Every texture of every material from the mesh's folder, else from
+  // "Data\Textures\"; one that loads from neither keeps index -1.
+  void LoadTextures();
+  void ReleaseTextures();
   void ClearMaterials();
   void Reset();
   void ComputeBounds();
@@ -99,7 +103,7 @@ class EmdMesh {
 
  private:
   void ReleaseParts();
-  void TakeContents(EmdContents* contents);
+  void TakeContents(EmdContents* contents, const char* path);
   void BuildBuffers(EmdPart* part);
   void BuildIndexBuffer(const EmdPart& part, EmdFaceGroup* group);
   void WriteVertices(const EmdPart& part, int partIndex, bool animated);

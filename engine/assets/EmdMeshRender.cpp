@@ -3,6 +3,7 @@
 #include "engine/assets/EmdMesh.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextureManager.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ void EmdMesh::DrawGroups(const std::function<bool(const EmdFaceGroup&)>& drawn) 
   }
 }
 
-// A material index outside the list draws as no material. Textures are not
-// loaded with the mesh, and a texture that is not loaded leaves its stage
-// empty.
+// A material index outside the list draws as no material; a texture that is
+// not loaded leaves its stage empty.
 void EmdMesh::BindMaterial(int material) {
   if (material < 0 || material >= materialCount) {
     g_RenderDevice.SetTexture(0, nullptr);
@@ -102,5 +102,6 @@ void EmdMesh::BindMaterial(int material) {
   const EmdMaterial& bound = materials[material];
   g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSU, AddressMode(bound.wrapU));
   g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSV, AddressMode(bound.wrapV));
-  for (int i = 0; i < bound.textureCount; ++i) g_RenderDevice.SetTexture(static_cast<DWORD>(i), nullptr);
+  for (int i = 0; i < bound.textureCount; ++i)
+    g_TextureManager.SetTexture(static_cast<DWORD>(i), bound.textures[i]);
 }

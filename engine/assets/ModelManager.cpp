@@ -100,6 +100,14 @@ void ModelManager::UnloadFirst() {
 
 // ---- Forwarders -------------------------------------------------------------
 
+void ModelManager::LoadTextures(const ModelHandle& handle) {
+  if (EmdMesh* mesh = GetMesh(handle)) mesh->LoadTextures();
+}
+
+void ModelManager::ReleaseTextures(const ModelHandle& handle) {
+  if (EmdMesh* mesh = GetMesh(handle)) mesh->ReleaseTextures();
+}
+
 void ModelManager::Reset(const ModelHandle& handle) {
   if (EmdMesh* mesh = GetMesh(handle)) mesh->Reset();
 }

@@ -29,6 +29,8 @@ class ModelManager {
   void UnloadFirst();
 
   // ---- Forwarders: nothing happens for a handle without a loaded mesh ----
+  void LoadTextures(const ModelHandle& handle);
+  void ReleaseTextures(const ModelHandle& handle);
   void Reset(const ModelHandle& handle);
   void Move(const ModelHandle& handle, float dx, float dy, float dz);
   void SetPosition(const ModelHandle& handle, float x, float y, float z);

@@ -140,6 +140,8 @@ TEST_F(ModelManagerTest, ForwardersIgnoreHandlesWithoutAMesh) {
   EXPECT_EQ(models.GetMesh(beyond), nullptr);
   models.SetPosition(none, 1, 2, 3);
   models.Render(none);
+  models.LoadTextures(none);
+  models.ReleaseTextures(none);
   EXPECT_EQ(models.GetPosition(none), D3DXVECTOR3(0, 0, 0));
   D3DXMATRIX world = models.GetWorldMatrix(beyond);
   EXPECT_TRUE(D3DXMatrixIsIdentity(&world));
