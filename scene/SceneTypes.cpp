@@ -10,6 +10,7 @@
 #include "nodes/logic/Triger.h"
 #include "nodes/objects/AmbientLight.h"
 #include "nodes/objects/DirectionLight.h"
+#include "nodes/objects/Model.h"
 #include "nodes/objects/PointLight.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
@@ -26,6 +27,7 @@
 // "Track", "Attach". A type is registered here once it is built.
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
+  nodes.Register(Model::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());

@@ -1,0 +1,95 @@
+// The model's elements in the scene file.
+#include <tinyxml.h>
+
+#include <cstdio>
+
+#include "engine/assets/EffectManager.h"
+#include "engine/assets/MaterialInstance.h"
+#include "engine/assets/ModelManager.h"
+#include "engine/files/XmlValues.h"
+#include "engine/render/RenderDevice.h"
+#include "nodes/objects/Model.h"
+
+namespace {
+
+const char* const kRotationNames[9] = {"m11", "m12", "m13", "m21", "m22", "m23", "m31", "m32", "m33"};
+
+float* RotationEntry(D3DXMATRIX& rotation, int index) { return &rotation.m[index / 3][index % 3]; }
+
+void SetTechnique(ModelMaterial& material, const char* name) {
+  snprintf(material.Techique, sizeof material.Techique, "%s", name);
+}
+
+}  // namespace
+
+void Model::SaveProperties(TextFileWriter& writer) {
+  for (int i = 0; i < 9; ++i) {
+    writer.WriteIndented(5, "<%s val=\"%f\">\n</%s>\n", kRotationNames[i], *RotationEntry(rotation, i),
+                         kRotationNames[i]);
+  }
+  WriteStringProperty(writer, 5, "FileName", handle.name);
+  WriteStringProperty(writer, 5, "Path", handle.folder);
+  WriteStringProperty(writer, 5, "AnimGraphName", AnimGraphName);
+  WriteStringProperty(writer, 5, "AnimGraphPath", AnimGraphPath);
+  WriteBoolProperty(writer, 5, "UseSubMaterial", &UseSubMaterial);
+  for (int i = 0; i < materialCount && i < static_cast<int>(materials.size()); ++i) {
+    const ModelMaterial& material = materials[i];
+    writer.WriteIndented(5, "<material>\n");
+    WriteIntProperty(writer, 6, "drawLevel", &material.drawLevel);
+    WriteFloatProperty(writer, 6, "AlphaRef", &material.AlphaRef);
+    WriteStringProperty(writer, 6, "Techique", material.Techique);
+    if (material.instance) material.instance->WriteXml(writer);
+    writer.WriteIndented(5, "</material>\n");
+  }
+}
+
+void Model::LoadProperties(const TiXmlElement* properties) {
+  if (!properties) return;
+  for (int i = 0; i < 9; ++i) ReadFloatProperty(properties, kRotationNames[i], RotationEntry(rotation, i));
+  char fileName[128];
+  char path[128] = "Data/Meshes/";
+  snprintf(fileName, sizeof fileName, "%s", handle.name);
+  ReadStringProperty(properties, "FileName", fileName);
+  ReadStringProperty(properties, "Path", path);
+  handle = g_ModelManager.Load(fileName, path);
+  if (g_ModelManager.GetMesh(handle)) {
+    ReadStringProperty(properties, "AnimGraphName", AnimGraphName);
+    ReadStringProperty(properties, "AnimGraphPath", AnimGraphPath);
+    if (AnimGraphName[0]) BuildController();
+  }
+  ModelMaterial legacy;
+  if (ReadStringProperty(properties, "Techique", legacy.Techique) &&
+      ReadFloatProperty(properties, "AlphaRef", &legacy.AlphaRef) &&
+      ReadIntProperty(properties, "drawLevel", &legacy.drawLevel)) {
+    legacyMaterial = legacy;
+    hasLegacyMaterial = true;
+  }
+  ReadBoolProperty(properties, "UseSubMaterial", &UseSubMaterial);
+  ReadMaterials(properties);
+  BuildMaterials();
+  UpdateRenderOrder();
+}
+
+// The material's block is read from a copy: reading takes its parameters
+// out one by one, and the scene's own element stays as it was.
+void Model::ReadMaterials(const TiXmlElement* properties) {
+  ReleaseMaterials();
+  for (const TiXmlElement* element = properties->FirstChildElement("material"); element;
+       element = element->NextSiblingElement("material")) {
+    ModelMaterial material;
+    ReadIntProperty(element, "drawLevel", &material.drawLevel);
+    ReadFloatProperty(element, "AlphaRef", &material.AlphaRef);
+    ReadStringProperty(element, "Techique", material.Techique);
+    if (!g_RenderDevice.SupportsVertexShader(2, 0)) SetTechnique(material, "Single");
+    material.instance = g_EffectManager.CreateMaterialInstance(material.Techique);
+    if (material.instance) {
+      TiXmlElement copy(*element);
+      material.instance->ReadXml(&copy);
+    } else {
+      SetTechnique(material, "Single");
+      material.instance = g_EffectManager.CreateMaterialInstance("Single");
+    }
+    materials.push_back(material);
+  }
+  materialCount = static_cast<int>(materials.size());
+}
