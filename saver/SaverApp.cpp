@@ -4,6 +4,7 @@
 
 #include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextureManager.h"
 #include "scene/SceneTypes.h"
 
 SaverApp* g_SaverApp = nullptr;
@@ -44,6 +45,8 @@ void SaverApp::Create(HMODULE moduleInstance, const char* commandLine) {
   if (canRun && FindWindowA(kWindowClass, nullptr)) canRun = false;
   if (canRun && FindWindowA(nullptr, texts.Get(TextOptionsCaption))) canRun = false;
   if (!canRun) return;
+  // The desktop as it was before our windows cover it.
+  if (mode == ModeRun || mode == ModeTest) g_TextureManager.CaptureDesktop();
   OnBeforeCreateWindows();
   EnumerateMonitors();
   if (IsDisplayMode(mode)) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/files/BitmapImage.h"
+#include "engine/render/TextureHandle.h"
 #include "platform/d3d9/D3DTypes.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/window/Window.h"
@@ -78,6 +79,7 @@ class SaverApp {
   }
 
   // ---- HUD and loading screen ----------------------------------------------------------------
+  void LoadHudTextures();
   void DrawLoadingScreen(float fade);
   void DrawHud();
 
@@ -119,6 +121,8 @@ class SaverApp {
 
   // HUD and loading screen: one screen quad rewritten for every piece drawn.
   int quadBuffer = -1;
+  TextureHandle hudTextures[HudTextureCount];
+  TextureHandle loaderTextures[LoaderPictureCount];
   BYTE hudRed = 255, hudGreen = 255, hudBlue = 255;
 
  private:

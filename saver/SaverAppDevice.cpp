@@ -2,12 +2,16 @@
 #include <cstring>
 
 #include "engine/assets/AnimGraphCache.h"
+#include "engine/assets/EffectManager.h"
 #include "engine/assets/ModelManager.h"
+#include "engine/assets/PostEffectRegistry.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/files/LogFile.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextureManager.h"
 #include "saver/SaverApp.h"
+#include "scene/SceneManager.h"
 
 namespace {
 
@@ -50,6 +54,8 @@ void SetStageOperations() {
 int SaverApp::InitDevice(HWND window) {
   SetDisplayModeForDevice(window);
   if (g_RenderDevice.CreateDevice(window) == 2) return 2;
+  g_TextureManager.Init(g_RenderDevice.presentParameters.BackBufferFormat, window);
+  g_TextureManager.SetPacked(true);
   g_BufferManager.Init(window);
   g_RenderDevice.videoSettings.brightness = settings.GmCntrl;
   g_RenderDevice.ApplyBrightness();
@@ -63,6 +69,8 @@ int SaverApp::InitDevice(HWND window) {
   g_SoundManager.SetMasterVolume(100);
   g_SoundManager.SetStreamVolume(settings.MusicVolume);
   g_SoundManager.SetSampleVolume(settings.MusicVolume);
+  g_PostEffectRegistry.CreateTargets();
+  SceneManager::Instance().SetPostStage(&g_PostEffectRegistry);
   return 0;
 }
 
@@ -80,6 +88,8 @@ void SaverApp::SetDisplayModeForDevice(HWND window) {
 
 // Every content manager reads from the archive.
 void SaverApp::StartContentManagers(HWND window) {
+  g_EffectManager.packed = true;
+  g_EffectManager.Init(window);
   g_ModelManager.packed = true;
   g_ModelManager.SetWindow(window);
   g_AnimGraphCache.SetPacked(true);

@@ -5,6 +5,7 @@
 #include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
+#include "engine/render/TextureManager.h"
 #include "saver/SaverApp.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
@@ -37,6 +38,7 @@ HRESULT SaverApp::Tick() {
   }
   if (FAILED(state)) return state;
   float dt = static_cast<float>(milliseconds * 0.001);
+  g_TextureManager.Tick(dt);
   SceneManager::Instance().Update(dt);
   FrameMove(dt);
   Render(dt);

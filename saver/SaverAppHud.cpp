@@ -5,11 +5,15 @@
 
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextureManager.h"
 #include "saver/HudLayout.h"
 #include "saver/SaverApp.h"
 
 namespace {
 
+const char kDigitsFolder[] = "Data\\Digits\\";
+const char kClockFolder[] = "Data\\Clock\\";
+const char kLoaderFolder[] = "Data\\Notification\\";
 const float kHudDepth = 0.75f;
 const float kCornerWidth = 0.25f, kCornerHeight = 1.0f / 6.0f;
 const float kCornerRight = 0.75f, kCornerBottom = 0.8333333f;
@@ -63,6 +67,14 @@ void EndOverlay() {
 
 }  // namespace
 
+void SaverApp::LoadHudTextures() {
+  hudTextures[HudDigits] = g_TextureManager.Load("digits.tga", kDigitsFolder, true);
+  hudTextures[HudTable] = g_TextureManager.Load("Table.tga", kClockFolder, true);
+  hudTextures[HudHourArrow] = g_TextureManager.Load("HourArrow.tga", kClockFolder, true);
+  hudTextures[HudMinuteArrow] = g_TextureManager.Load("MinuteArrow.tga", kClockFolder, true);
+  hudTextures[HudSecondArrow] = g_TextureManager.Load("SecondArrow.tga", kClockFolder, true);
+}
+
 void SaverApp::ShowLoadingScreen() {
   g_BufferManager.CreateVertexBuffer(quadBuffer, g_BufferManager.screenVertexFormat, 4);
   const ScreenVertex quad[4] = {{0, 0, 0.99f, 0.5f, 0xffffffff, 0, 1},
@@ -70,6 +82,11 @@ void SaverApp::ShowLoadingScreen() {
                                 {0, 0, 0.99f, 0.5f, 0xffffffff, 1, 1},
                                 {0, 0, 0.99f, 0.5f, 0xffffffff, 1, 0}};
   g_BufferManager.FillVertexBuffer(quadBuffer, quad, sizeof quad);
+  loaderTextures[LoaderWhole] = g_TextureManager.Load("Loader.jpg", kLoaderFolder, true);
+  loaderTextures[LoaderLowerLeft] = g_TextureManager.Load("loader_ld.tga", kLoaderFolder, true);
+  loaderTextures[LoaderUpperLeft] = g_TextureManager.Load("loader_lu.tga", kLoaderFolder, true);
+  loaderTextures[LoaderLowerRight] = g_TextureManager.Load("loader_rd.tga", kLoaderFolder, true);
+  loaderTextures[LoaderUpperRight] = g_TextureManager.Load("loader_ru.tga", kLoaderFolder, true);
   // Both buffers hold the loading screen while the managers and the scene load.
   for (int i = 0; i < 2; ++i) {
     g_RenderDevice.Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
@@ -86,6 +103,7 @@ void SaverApp::DrawLoadingScreen(float fade) {
   g_BufferManager.SetVertexBuffer(0, quadBuffer);
   D3DCOLOR colour = D3DCOLOR_ARGB(static_cast<int>(fade * 255), 255, 255, 255);
   for (const LoaderPlacement& placement : kLoaderPlacements) {
+    g_TextureManager.SetTexture(0, loaderTextures[placement.picture]);
     g_BufferManager.WriteScreenQuad(quadBuffer, placement.x, placement.y, placement.width, placement.height,
                                     colour, 0, 0, 1, 1, kHudDepth);
     g_RenderDevice.DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
@@ -104,6 +122,7 @@ void SaverApp::DrawHud() {
   if (settings.ShowFPS) HudLayout::AddFrameRate(frameRate, quads);
   D3DCOLOR colour = D3DCOLOR_ARGB(255, hudRed, hudGreen, hudBlue);
   for (const HudQuad& quad : quads) {
+    g_TextureManager.SetTexture(0, hudTextures[quad.texture]);
     DrawScreenQuad(quadBuffer, quad, colour);
   }
   EndOverlay();

@@ -4,6 +4,7 @@
 #include "engine/files/LogFile.h"
 #include "engine/files/MediaArchive.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TextureManager.h"
 #include "saver/SaverApp.h"
 #include "scene/SceneManager.h"
 
@@ -25,6 +26,7 @@ int SaverApp::RunSaver() {
       Shutdown();
       return 0;
     }
+    LoadHudTextures();
     OnBeforeSceneLoad();
     SceneManager::Instance().Init();
     LoadSceneFromArchive();
@@ -139,6 +141,7 @@ void SaverApp::Shutdown() {
     g_RenderDevice.videoSettings.brightness = 100;
     g_RenderDevice.ApplyBrightness();
   }
+  g_TextureManager.ReleaseAll();
   OnShutdown();
   g_RenderDevice.Release();
   g_SoundManager.Shutdown();

@@ -71,6 +71,15 @@ double LitShare(const Picture& picture, double left, double top, double right, d
   return all ? double(lit) / all : 0.0;
 }
 
+// The share of pixels that differ clearly between two pictures of one size.
+double ChangedShare(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 0.0;
+  int changed = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    changed += std::abs(Brightness(a.pixels[i]) - Brightness(b.pixels[i])) > 30;
+  return double(changed) / a.pixels.size();
+}
+
 template <class Condition>
 bool WaitFor(Condition condition, milliseconds limit) {
   auto end = std::chrono::steady_clock::now() + limit;
@@ -133,6 +142,10 @@ class SaverEndToEndTest : public ::testing::Test {
     if (child_ == 0) {
       setenv("TESSARY_TEST_CAPTURE", capture.c_str(), 1);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
+      // The saver keeps its scene's nodes until the process ends, by design;
+      // the in-process tests check for leaks.
+      std::string sanitizer = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+      setenv("ASAN_OPTIONS", (sanitizer + ":detect_leaks=0").c_str(), 1);
       execl(executable.c_str(), executable.c_str(), "/t", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -216,10 +229,10 @@ TEST_F(SaverEndToEndTest, ShowsTheLoadingScreenThenTheSceneWithItsClockAndEndsOn
   Picture loading, scene;
   ASSERT_TRUE(ReadPicture(Frame(0), &loading));
   ASSERT_TRUE(ReadPicture(Frame(5000), &scene));
-  // The loading picture covers the middle; once it has faded the empty
-  // scene is black there and only the clock is lit.
+  // The loading picture covers the middle; once it has faded the scene
+  // shows there instead, and the clock over it.
   EXPECT_GT(LitShare(loading, 0.3, 0.3, 0.7, 0.7), 0.05);
-  EXPECT_LT(LitShare(scene, 0.0, 0.0, 1.0, 0.85), 0.001);
+  EXPECT_GT(ChangedShare(loading, scene), 0.5);
   EXPECT_GT(ClockShare(scene), 0.05);
 
   // Test mode ignores other keys; the space bar ends it.

@@ -23,7 +23,7 @@ Canvas DrawDigits() {
   Canvas canvas(kGlyphWidth * 15, kGlyphHeight);
   for (int i = 0; i < 15; ++i) {
     StrokeFont::DrawGlyph(canvas, glyphs[i], i * kGlyphWidth + 4.0f, 4.0f, kGlyphWidth - 8.0f,
-                          kGlyphHeight - 8.0f, 3.2f, Rgba{255, 255, 255, 255});
+                          kGlyphHeight - 8.0f, 4.5f, Rgba{255, 255, 255, 255});
   }
   return canvas;
 }
