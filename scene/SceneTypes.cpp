@@ -5,6 +5,9 @@
 #include "nodes/logic/CameraTrack.h"
 #include "nodes/logic/DualTriger.h"
 #include "nodes/logic/GFXTrack.h"
+#include "nodes/logic/Music.h"
+#include "nodes/logic/SFX.h"
+#include "nodes/logic/SaverController.h"
 #include "nodes/logic/StaticCamera.h"
 #include "nodes/logic/Track.h"
 #include "nodes/logic/Triger.h"
@@ -38,5 +41,8 @@ void RegisterSceneTypes() {
   nodes.Register(Track::Descriptor());
   nodes.Register(Triger::Descriptor());
   nodes.Register(DualTriger::Descriptor());
+  nodes.Register(Music::Descriptor());
+  nodes.Register(SFX::Descriptor());
+  nodes.Register(SaverController::Descriptor());
   GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
 }
