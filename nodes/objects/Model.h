@@ -54,6 +54,11 @@ class Model : public SceneNode {
   // Gives every material a new instance of its template with the values of
   // the instance it held (a copied node holds the source's).
   void RenewInstances();
+  // Saves the selected material as a user template named after the file
+  // and writes the file; EffectManager::SaveMaterialTemplate's result (2: a
+  // built-in template has that name, and the material keeps its own), -1
+  // without a selected material.
+  int SaveSelectedMaterial(const char* path);
   // Releases every material's instance and empties the list.
   void ReleaseMaterials();
 

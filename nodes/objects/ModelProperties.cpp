@@ -2,6 +2,7 @@
 #include <tinyxml.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/MaterialInstance.h"
@@ -18,6 +19,16 @@ float* RotationEntry(D3DXMATRIX& rotation, int index) { return &rotation.m[index
 
 void SetTechnique(ModelMaterial& material, const char* name) {
   snprintf(material.Techique, sizeof material.Techique, "%s", name);
+}
+
+// The file name without folder and extension.
+std::string TemplateNameOf(const char* path) {
+  std::string name(path);
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
 }
 
 }  // namespace
@@ -92,4 +103,19 @@ void Model::ReadMaterials(const TiXmlElement* properties) {
     materials.push_back(material);
   }
   materialCount = static_cast<int>(materials.size());
+}
+
+// The material takes the new name only once the save is accepted.
+int Model::SaveSelectedMaterial(const char* path) {
+  if (selectedMaterial < 0 || selectedMaterial >= materialCount ||
+      selectedMaterial >= static_cast<int>(materials.size()))
+    return -1;
+  ModelMaterial& material = materials[selectedMaterial];
+  const std::string name = TemplateNameOf(path);
+  const int result = g_EffectManager.SaveMaterialTemplate(material.instance, name.c_str());
+  if (result == 0 || result == 1) {
+    SetTechnique(material, name.c_str());
+    material.instance->SaveToFile(path);
+  }
+  return result;
 }

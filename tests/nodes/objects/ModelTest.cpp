@@ -2,6 +2,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -258,4 +259,30 @@ TEST_F(ModelTest, AnUnknownTemplateFallsBackToSingleAndACopyOwnsItsInstances) {
   ASSERT_EQ(copy->materialCount, 1);
   EXPECT_NE(copy->materials[0].instance, model->materials[0].instance);
   EXPECT_EQ(copy->materials[0].drawLevel, 2);
+}
+
+TEST_F(ModelTest, ARefusedMaterialSaveKeepsTheMaterialsNameAndWritesNothing) {
+  struct Case {
+    const char* file;
+    int result;
+    const char* techniqueAfter;
+    bool written;
+  };
+  const Case cases[] = {
+      {"Single.mtl", 2, "Phong", false},  // a built-in template's name
+      {"Mine.mtl", 0, "Mine", true},
+      {"Mine.mtl", 1, "Mine", true},  // the user template just saved, overwritten
+  };
+  Model* model = Make("Column");
+  model->materials[0].instance->Release();
+  snprintf(model->materials[0].Techique, sizeof model->materials[0].Techique, "Phong");
+  model->materials[0].instance = g_EffectManager.CreateMaterialInstance("Phong");
+  for (const Case& c : cases) {
+    const std::string path = CurrentFolder() + "/" + c.file;
+    EXPECT_EQ(model->SaveSelectedMaterial(path.c_str()), c.result) << c.file;
+    EXPECT_STREQ(model->materials[0].Techique, c.techniqueAfter) << c.file;
+    EXPECT_EQ(std::ifstream(path).good(), c.written) << c.file;
+  }
+  model->selectedMaterial = 1;
+  EXPECT_EQ(model->SaveSelectedMaterial((CurrentFolder() + "/Other.mtl").c_str()), -1);
 }
