@@ -130,6 +130,24 @@ TEST_F(SaverControllerTest, TracksThatCannotBeTravelledAreLeftOut) {
   EXPECT_EQ(controller->playlist[0].camera, camera);
 }
 
+// The step on which the track wraps past its last key ends the item: that
+// step's view is not published, and the lone track starts again.
+TEST_F(SaverControllerTest, ALoneTrackRestartsWithoutPublishingItsEndStep) {
+  CameraTrack* track = Make<CameraTrack>();
+  ASSERT_TRUE(track->path.InsertPoint(10, 0, 0, 0, 0, 0));
+  controller->BeginPlay();
+  float lastX = 0;
+  for (int frame = 0; frame < 2000 && controller->started.size() < 2; ++frame) {
+    lastX = ViewCamera::xc;
+    Play(0.1f);
+  }
+  ASSERT_EQ(controller->started.size(), 2u);
+  EXPECT_EQ(ViewCamera::xc, lastX);
+  EXPECT_FALSE(controller->firstItem) << "later starts of a track cross-fade";
+  Play(0.1f);
+  EXPECT_NE(ViewCamera::xc, lastX);
+}
+
 TEST_F(SaverControllerTest, StartAndEndTriggersActivateTheirNodes) {
   StaticCamera* camera = MakeCamera(1.0f);
   StaticCamera* started = MakeCamera(100.0f);
