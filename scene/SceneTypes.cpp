@@ -5,6 +5,9 @@
 #include "nodes/logic/CameraTrack.h"
 #include "nodes/logic/DualTriger.h"
 #include "nodes/logic/GFXTrack.h"
+#include "nodes/logic/Music.h"
+#include "nodes/logic/SFX.h"
+#include "nodes/logic/SaverController.h"
 #include "nodes/logic/StaticCamera.h"
 #include "nodes/logic/Track.h"
 #include "nodes/logic/Triger.h"
@@ -14,6 +17,7 @@
 #include "nodes/objects/DirectionLight.h"
 #include "nodes/objects/Fade.h"
 #include "nodes/objects/Glow.h"
+#include "nodes/objects/Model.h"
 #include "nodes/objects/PointLight.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
@@ -30,6 +34,7 @@
 // "Track", "Attach". A type is registered here once it is built.
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
+  nodes.Register(Model::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());
@@ -44,5 +49,8 @@ void RegisterSceneTypes() {
   nodes.Register(Track::Descriptor());
   nodes.Register(Triger::Descriptor());
   nodes.Register(DualTriger::Descriptor());
+  nodes.Register(Music::Descriptor());
+  nodes.Register(SFX::Descriptor());
+  nodes.Register(SaverController::Descriptor());
   GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
 }
