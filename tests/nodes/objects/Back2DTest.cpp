@@ -2,12 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
 #include "nodes/objects/Back2D.h"
 #include "nodes/objects/Back2DQuad.h"
+#include "nodes/objects/Fade.h"
+#include "nodes/objects/Glow.h"
 #include "platform/gdi/Gdi.h"
+#include "scene/NodeTypeRegistry.h"
 #include "tests/nodes/objects/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
@@ -153,4 +157,46 @@ TEST_F(Back2DTest, CloneTakesTheValuesAndThePicture) {
   EXPECT_STREQ("Backdrop.bmp", copy->Texture.fileName);
   EXPECT_NE(source->quad.buffer, copy->quad.buffer);
   DestroyNode(copy);
+}
+
+namespace {
+
+// The source tree's content folder, found from this file's own path.
+std::string DemoScenePath() {
+  const std::string here(__FILE__);
+  return here.substr(0, here.rfind("/tests/nodes/objects/")) + "/data/Data/Scene.xml";
+}
+
+template <class T>
+T* FindNode(const char* name) {
+  for (SceneNode* node : SceneManager::Instance().Objects())
+    if (strcmp(node->Name, name) == 0) return static_cast<T*>(node);
+  return nullptr;
+}
+
+}  // namespace
+
+// The demo scene's backdrop picture, its black veil over the scene and its
+// glow, read through the scene file reader.
+TEST(Back2DDemoScene, TheBackdropTheVeilAndTheGlowLoad) {
+  NodeTypeRegistry& types = NodeTypeRegistry::Instance();
+  for (NodeTypeDesc* type : {Back2D::Descriptor(), Fade::Descriptor(), Glow::Descriptor()})
+    types.Register(type);
+  SceneManager& scene = SceneManager::Instance();
+  scene.Init();
+  ASSERT_EQ(S_OK, scene.LoadScene(DemoScenePath().c_str()));
+  Back2D* backdrop = FindNode<Back2D>("SkyBackdrop");
+  ASSERT_NE(nullptr, backdrop);
+  EXPECT_STREQ("Back2DSky.bmp", backdrop->Texture.fileName);
+  EXPECT_STREQ("Data\\Textures\\", backdrop->Texture.folder);
+  EXPECT_FALSE(backdrop->UseDesktop);
+  Fade* veil = FindNode<Fade>("SceneFade");
+  ASSERT_NE(nullptr, veil);
+  EXPECT_TRUE(veil->UseAlpha);
+  EXPECT_FLOAT_EQ(0.0f, veil->color.r);
+  EXPECT_FLOAT_EQ(1.0f, veil->Power);
+  Glow* glow = FindNode<Glow>("SceneGlow");
+  ASSERT_NE(nullptr, glow);
+  EXPECT_FLOAT_EQ(0.25f, glow->power);
+  scene.Clear();
 }
