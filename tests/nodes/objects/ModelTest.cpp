@@ -286,3 +286,37 @@ TEST_F(ModelTest, ARefusedMaterialSaveKeepsTheMaterialsNameAndWritesNothing) {
   model->selectedMaterial = 1;
   EXPECT_EQ(model->SaveSelectedMaterial((CurrentFolder() + "/Other.mtl").c_str()), -1);
 }
+
+TEST_F(ModelTest, TheDemoColumnReadsFromTheShippedSceneAnimatedAndGlossy) {
+  Copy(std::string(TESSARY_DATA_FOLDER) + "/Meshes/ColumnShow.eap",
+       CurrentFolder() + "/Data/Meshes/ColumnShow.eap");
+  TiXmlDocument document;
+  ASSERT_TRUE(document.LoadFile((std::string(TESSARY_DATA_FOLDER) + "/Scene.xml").c_str()));
+  const TiXmlElement* objects = document.FirstChildElement("Scene")->FirstChildElement("SceneObjects");
+  const TiXmlElement* properties = nullptr;
+  for (const TiXmlElement* node = objects->FirstChildElement("Node"); node;
+       node = node->NextSiblingElement("Node")) {
+    const TiXmlElement* name = node->FirstChildElement("Name");
+    if (name && std::string(name->Attribute("val")) == "DemoColumn")
+      properties = node->FirstChildElement("Properties");
+  }
+  ASSERT_NE(properties, nullptr);
+  Model* model = static_cast<Model*>(Model::Descriptor()->Create());
+  made_.push_back(model);
+  SetName(model, "DemoColumn");
+  SceneManager::Instance().Objects().push_back(model);
+  model->LoadProperties(properties);
+  ASSERT_NE(model->controller, nullptr);
+  ASSERT_EQ(model->materialCount, 1);
+  EXPECT_STREQ(model->materials[0].Techique, "Phong");
+  float specPower = 0.0f;
+  model->materials[0].instance->GetFloat("SpecPower", &specPower);
+  EXPECT_FLOAT_EQ(specPower, 32.0f);
+
+  // Within one 2 s loop of the bend (started at a random time) the graph's
+  // events ramp the colour away from white; green heads for 96 / 255.
+  SceneManager::Instance().playing = true;
+  model->BeginPlay();
+  for (int i = 0; i < 25; ++i) model->Update(0.1f, 0);
+  EXPECT_LT(model->color[1], 0.9f);
+}
