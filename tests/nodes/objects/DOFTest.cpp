@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/assets/PostEffectRegistry.h"
+#include "engine/render/RenderDevice.h"
 #include "nodes/objects/DOF.h"
 #include "scene/NodeCommand.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
+#include "tests/nodes/objects/ScreenEffectChains.h"
 
 namespace {
 
@@ -104,4 +106,44 @@ TEST_F(DOFTest, ReleasingTheLastNodeDisablesTheChainAndItsEntry) {
   kept->FarFocal = 70.0f;
   Walk(0.0f);
   EXPECT_FLOAT_EQ(70.0f, g_FarFocal) << "the copy's entry is gone, the kept one runs";
+}
+
+namespace {
+
+using DOFPixelTest = test::ScreenEffectChains;
+
+}  // namespace
+
+// White stripes nearer than the node's front plane, between its planes and
+// beyond its far plane: the chain blurs the first and the last only.
+TEST_F(DOFPixelTest, TheNodesFocalPlanesChooseWhatIsBlurred) {
+  D3DXMATRIX projection;
+  D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 4.0f / 3.0f, 0.1f, 1000.0f);
+  g_RenderDevice.SetProjectionMatrix(projection);
+  DOF* dof = Make<DOF>();
+  dof->FrontFocal = 10.0f;
+  dof->FarFocal = 30.0f;
+  // Under the default planes (5 and 150) the first and last would be sharp.
+  const float distances[] = {5.0f, 20.0f, 100.0f};
+  const UINT band = ScreenWidth / 3;
+  auto draw = [&]() {
+    BeginFrame(0xFF000000);
+    SceneManager::Instance().Render(0.0f, false);
+    for (int b = 0; b < 3; ++b) {
+      float z = PostEffectRegistry::ProjectedDepth(projection, distances[b]);
+      FillRect(b * band, 0, (b + 1) * band, ScreenHeight, 0xFF000000, z);
+      for (UINT x = b * band; x + 2 <= (b + 1) * band; x += 6)
+        FillRect(x, 0, x + 2, ScreenHeight, 0xFFFFFFFF, z);
+    }
+  };
+  draw();
+  std::vector<uint32_t> sharp = EndFrame();
+  draw();
+  g_PostEffectRegistry.Apply();
+  std::vector<uint32_t> after = EndFrame();
+  const UINT inner = 12;
+  const int area = (band - 2 * inner) * (ScreenHeight - 2 * inner);
+  EXPECT_GT(Changed(sharp, after, inner, inner, band - inner, ScreenHeight - inner), area / 2);
+  EXPECT_EQ(0, Changed(sharp, after, band + inner, inner, 2 * band - inner, ScreenHeight - inner));
+  EXPECT_GT(Changed(sharp, after, 2 * band + inner, inner, 3 * band - inner, ScreenHeight - inner), area / 2);
 }

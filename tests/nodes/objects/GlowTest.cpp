@@ -10,6 +10,7 @@
 #include "scene/NodeCommand.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
+#include "tests/nodes/objects/ScreenEffectChains.h"
 
 namespace {
 
@@ -133,4 +134,30 @@ TEST_F(GlowTest, CloneCopiesTheValues) {
   EXPECT_FLOAT_EQ(0.5f, copy->Luminance);
   EXPECT_FLOAT_EQ(0.75f, copy->power);
   DestroyNode(copy);
+}
+
+namespace {
+
+using GlowPixelTest = test::ScreenEffectChains;
+
+}  // namespace
+
+// A Glow node's chain spreads a bright spot over its neighbourhood and
+// leaves the far corners dark; at power 0 the effect file adds nothing.
+TEST_F(GlowPixelTest, TheNodesChainBrightensAroundABrightSpot) {
+  Glow* glow = Make<Glow>();
+  auto frame = [&]() {
+    BeginFrame(0xFF000000);
+    FillRect(112, 80, 144, 112, 0xFFFFFFFF);
+    glow->Update(0.0f, 0);
+    g_PostEffectRegistry.Apply();
+    return EndFrame();
+  };
+  std::vector<uint32_t> glowing = frame();
+  EXPECT_GT(Green(At(glowing, 146, 96)), 8);
+  EXPECT_EQ(0u, At(glowing, 8, 8) & 0xFFFFFF);
+
+  glow->power = 0.0f;
+  std::vector<uint32_t> unlit = frame();
+  EXPECT_LT(Green(At(unlit, 146, 96)), Green(At(glowing, 146, 96)));
 }

@@ -1,0 +1,67 @@
+// The shipped "Glow" and "DOF" effects compiled from their sources into the
+// test's working folder, and the global post-effect registry's targets made
+// on the offscreen device, for the full-screen node types' pixel tests.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "engine/assets/EffectManager.h"
+#include "engine/assets/PostEffectRegistry.h"
+#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/TestSupport.h"
+
+namespace test {
+
+class ScreenEffectChains : public ScreenNodeDevice {
+ protected:
+  static constexpr UINT ScreenWidth = 256;
+  static constexpr UINT ScreenHeight = 192;
+
+  void SetUp() override {
+    Start(ScreenWidth, ScreenHeight);
+    g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
+    g_TextureManager.SetPacked(false);
+    mkdir("Data", 0755);
+    mkdir("Data/Shaders", 0755);
+    for (const char* name : {"Glow.fx", "DOF.fx"})
+      WriteFile(std::string("Data/Shaders/") + name, ReadFile(ShaderSources() + name));
+    g_EffectManager.CompileFolder("Data\\Shaders");
+    for (const char* name : {"Glow", "DOF"}) ASSERT_NE(-1, g_EffectManager.Find(name).index) << name;
+    g_PostEffectRegistry.CreateTargets();
+  }
+
+  void TearDown() override {
+    for (EffectEntry& entry : g_EffectManager.entries) entry.effect->Release();
+    g_EffectManager.entries.clear();
+    ScreenNodeDevice::TearDown();
+    g_PostEffectRegistry.chainCount = 0;
+    g_FrontFocal = 5.0f;
+    g_FarFocal = 150.0f;
+  }
+
+  // The shipped effect sources, beside this test in the source tree.
+  static std::string ShaderSources() {
+    const std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/nodes/objects/")) + "/data/Data/Shaders/";
+  }
+
+  // Pixels of the rectangle that differ between the frames by more than the
+  // tolerance in any channel.
+  int Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, UINT x0, UINT y0,
+              UINT x1, UINT y1, int tolerance = 2) const {
+    int count = 0;
+    for (UINT y = y0; y < y1; ++y) {
+      for (UINT x = x0; x < x1; ++x) {
+        uint32_t a = At(before, x, y), b = At(after, x, y);
+        if (abs(Red(a) - Red(b)) > tolerance || abs(Green(a) - Green(b)) > tolerance ||
+            abs(Blue(a) - Blue(b)) > tolerance)
+          ++count;
+      }
+    }
+    return count;
+  }
+};
+
+}  // namespace test
