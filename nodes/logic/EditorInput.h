@@ -1,6 +1,5 @@
-// The input device's answers that the camera and track nodes ask for, behind
-// a header of their own: the DirectInput and Direct3D declarations cannot
-// meet in one source file.
+// The input device's answers that the camera and track nodes ask for in the
+// editor: keys struck and held, and the mouse movement of the last poll.
 #pragma once
 
 // A key-down event of the scan code in the last poll.

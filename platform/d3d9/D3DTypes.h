@@ -6,8 +6,6 @@
 
 #include "platform/system/System.h"
 
-// 32 bits, as on Windows, so that failure codes are negative.
-typedef int32_t HRESULT;
 typedef uint32_t D3DCOLOR;
 
 const HRESULT S_OK = 0;
@@ -16,9 +14,6 @@ const HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 const HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 const HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 const HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-
-inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline bool FAILED(HRESULT hr) { return hr < 0; }
 
 struct D3DVECTOR {
   float x, y, z;

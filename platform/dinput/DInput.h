@@ -8,7 +8,6 @@
 
 #include "platform/system/System.h"
 
-typedef int32_t HRESULT;
 struct GUID {
   uint32_t data1;
   uint16_t data2, data3;
@@ -25,7 +24,6 @@ const HRESULT DIERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057);
 const HRESULT DIERR_NOTINITIALIZED = static_cast<HRESULT>(0x80070015);
 const HRESULT DIERR_NOTBUFFERED = static_cast<HRESULT>(0x80040207);
 const HRESULT DIERR_DEVICENOTREG = static_cast<HRESULT>(0x80040154);
-inline bool FAILED(HRESULT result) { return result < 0; }
 
 extern const GUID IID_IDirectInput8A, GUID_SysKeyboard, GUID_SysMouse, DIPROP_BUFFERSIZE;
 

@@ -16,6 +16,11 @@ typedef long LONG;
 typedef int BOOL;
 typedef void* HWND;
 typedef void* HMODULE;
+// 32 bits, as on Windows, so that failure codes are negative.
+typedef int32_t HRESULT;
+
+inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+inline bool FAILED(HRESULT hr) { return hr < 0; }
 
 // ---- Clock and random numbers -------------------------------------------
 // Milliseconds since an arbitrary start; 64-bit and monotonic.
