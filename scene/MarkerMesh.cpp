@@ -19,9 +19,7 @@ BoundingBox ScaledBox(const EmdMesh& mesh) {
 
 void MarkerMesh::Load(const char* name) { handle = g_ModelManager.Load(name, kMarkerFolder); }
 
-void MarkerMesh::Step(SceneNode& node, bool rotateBox) const {
-  if (node.transformDirty <= 0) return;
-  --node.transformDirty;
+void MarkerMesh::Place(SceneNode& node, bool rotateBox) const {
   EmdMesh* mesh = g_ModelManager.GetMesh(handle);
   if (!mesh) return;
   mesh->ScaleToHeight(node.sx);
@@ -34,6 +32,12 @@ void MarkerMesh::Step(SceneNode& node, bool rotateBox) const {
     TransformBoundingBox(node.box, box, node.rotation);
   else
     node.box = box;
+}
+
+void MarkerMesh::Step(SceneNode& node, bool rotateBox) const {
+  if (node.transformDirty <= 0) return;
+  --node.transformDirty;
+  Place(node, rotateBox);
 }
 
 void MarkerMesh::Draw(const SceneNode& node) const {

@@ -12,11 +12,12 @@ class MarkerMesh {
  public:
   // Loads the mesh from "Data/Editor/Meshes/" through the model manager.
   void Load(const char* name);
-  // One step per update while the node's transform-dirty counter is above
-  // 0: counts it down,
-  // scales the mesh to the node's x scale as its height, turns and places it,
+  // Scales the mesh to the node's x scale as its height, turns and places it,
   // and copies its world matrix and box into the node (the box turned by the
-  // node's rotation when `rotateBox`).
+  // node's rotation when `rotateBox`). Nothing without a loaded mesh.
+  void Place(SceneNode& node, bool rotateBox) const;
+  // One Place per update while the node's transform-dirty counter is above 0,
+  // counting it down.
   void Step(SceneNode& node, bool rotateBox) const;
   // The fixed-function draw at the node's world matrix, alpha reference 100.
   void Draw(const SceneNode& node) const;

@@ -7,7 +7,6 @@
 #include "nodes/logic/CameraPathReader.h"
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
-#include "nodes/logic/MarkerPlacement.h"
 #include "platform/system/System.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
@@ -99,7 +98,7 @@ void AnimatedCamera::Render(float dt, int level) {
 void AnimatedCamera::Update(float dt, int code) {
   SceneNode::Update(dt, code);
   if (lookThrough && !keys.empty()) LookThrough(dt);
-  PlaceMarkerAtNode(*this, marker.handle);
+  marker.Place(*this, false);
 }
 
 void AnimatedCamera::OnEditorKeys() {

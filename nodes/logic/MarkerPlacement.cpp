@@ -2,19 +2,6 @@
 
 #include "engine/assets/EmdMesh.h"
 #include "engine/assets/ModelManager.h"
-#include "scene/SceneNode.h"
-
-void PlaceMarkerAtNode(SceneNode& node, const ModelHandle& marker) {
-  EmdMesh* mesh = g_ModelManager.GetMesh(marker);
-  if (!mesh) return;
-  mesh->ScaleToHeight(node.sx);
-  mesh->SetRotation(node.rotation);
-  mesh->SetPosition(node.x, node.y, node.z);
-  mesh->UpdateWorld();
-  node.world = mesh->world;
-  node.box = {mesh->scaledBoxMax.x, mesh->scaledBoxMin.x, mesh->scaledBoxMax.y,
-              mesh->scaledBoxMin.y, mesh->scaledBoxMax.z, mesh->scaledBoxMin.z};
-}
 
 void DrawMarker(const ModelHandle& marker, const D3DXVECTOR3& position, const D3DXMATRIX& rotation,
                 float scale) {

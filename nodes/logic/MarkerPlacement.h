@@ -1,16 +1,10 @@
-// The editor marker mesh of the camera and track nodes placed every frame, and
-// drawn elsewhere than at its node (a traveller, a key).
+// The editor marker mesh of the camera and track nodes drawn elsewhere than at
+// its node (a traveller, a key).
 #pragma once
 
 #include "engine/assets/ModelHandle.h"
 #include "platform/d3dx9/D3DX9Math.h"
 
-class SceneNode;
-
-// The marker scaled to the node's x scale as its height, turned by the node's
-// rotation and placed at it; the node takes its world matrix and box from
-// the mesh. Nothing without a loaded mesh.
-void PlaceMarkerAtNode(SceneNode& node, const ModelHandle& marker);
 // Draws the marker with the fixed-function path at the place and turn.
 void DrawMarker(const ModelHandle& marker, const D3DXVECTOR3& position, const D3DXMATRIX& rotation,
                 float scale);

@@ -6,7 +6,6 @@
 #include "engine/render/RenderMath.h"
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
-#include "nodes/logic/MarkerPlacement.h"
 #include "platform/system/System.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
@@ -97,7 +96,7 @@ void StaticCamera::Render(float dt, int level) {
 
 void StaticCamera::Update(float dt, int code) {
   SceneNode::Update(dt, code);
-  PlaceMarkerAtNode(*this, marker.handle);
+  marker.Place(*this, false);
   if (Animate) Sway(dt);
   if (lookThrough) {
     ViewCamera::xc = x;
