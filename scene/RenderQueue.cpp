@@ -56,3 +56,5 @@ bool RenderQueue::IsNodeDrawn(SceneNode* node) {
   NodeTypeDesc* descriptor = node->GetDescriptor();
   return !descriptor || descriptor->DrawsInPlay();
 }
+
+void RenderNodeEntry(SceneNode* node, float dt, int order) { node->Render(dt, order); }

@@ -7,6 +7,9 @@ class SceneNode;
 typedef void (*NodeDrawFunction)(SceneNode* node, float dt, int order);
 typedef void (*GfxDrawFunction)(NodeGfx* extension, float dt, int order);
 
+// The node entry of every type whose queue entry draws the node itself.
+void RenderNodeEntry(SceneNode* node, float dt, int order);
+
 // One draw: a node entry has the node function, an extension entry the
 // extension function.
 struct RenderQueueEntry {

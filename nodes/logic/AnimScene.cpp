@@ -38,8 +38,6 @@ const float PitchLimit = 88.0f;
 const float FlightRadiansPerDegree = 0.017444444f;
 const float FastFlight = 5.0f;
 
-void DrawEntry(SceneNode* node, float dt, int level) { node->Render(dt, level); }
-
 void PreviewEntry(SceneNode* node, float dt, int level) { static_cast<AnimScene*>(node)->EditorPreview(dt); }
 
 float Blend(float a, float b, float u) { return a + u * (b - a); }
@@ -112,7 +110,7 @@ AnimSceneType animSceneType;
 }  // namespace
 
 void AnimScene::Init() {
-  RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, RenderNodeEntry, nullptr, RenderLevel);
   RenderQueue::Instance().Add(this, PreviewEntry, nullptr, PreviewLevel);
   marker.Load("camera.EMD");
   transformDirty = 2;
@@ -168,7 +166,7 @@ void AnimScene::OnEditorKeys() {
 }
 
 void AnimScene::Release() {
-  RenderQueue::Instance().Remove(this, DrawEntry, nullptr);
+  RenderQueue::Instance().Remove(this, RenderNodeEntry, nullptr);
   RenderQueue::Instance().Remove(this, PreviewEntry, nullptr);
   NamedGroups::Instance().Remove(this, "AnimScene");
 }

@@ -24,8 +24,6 @@ const float NearPlane = 0.05f;
 const float FarPlane = 10000.0f;
 const float KeySphereRadius = 1.0f;
 
-void DrawEntry(SceneNode* node, float dt, int level) { node->Render(dt, level); }
-
 D3DXQUATERNION KeyOrientation(const CameraPathKey& key) {
   return D3DXQUATERNION(key.qx, key.qy, key.qz, key.qw);
 }
@@ -75,7 +73,7 @@ AnimatedCameraType animatedCameraType;
 }  // namespace
 
 void AnimatedCamera::Init() {
-  RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, RenderNodeEntry, nullptr, RenderLevel);
   marker.Load("camera.EMD");
   transformDirty = 2;
   NamedGroups::Instance().Add(this, "AnimatedCamera");
@@ -108,7 +106,7 @@ void AnimatedCamera::OnEditorKeys() {
 }
 
 void AnimatedCamera::Release() {
-  RenderQueue::Instance().Remove(this, DrawEntry, nullptr);
+  RenderQueue::Instance().Remove(this, RenderNodeEntry, nullptr);
   NamedGroups::Instance().Remove(this, "AnimatedCamera");
 }
 

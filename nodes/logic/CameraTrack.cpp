@@ -21,8 +21,6 @@ const float DefaultFieldOfView = 60.0f;
 const float NearPlane = 0.05f;
 const float FarPlane = 10000.0f;
 
-void DrawEntry(SceneNode* node, float dt, int level) { node->Render(dt, level); }
-
 class CameraTrackType : public NodeTypeDesc {
  public:
   const char* GetKey() override { return "CameraTrack"; }
@@ -52,7 +50,7 @@ CameraTrackType cameraTrackType;
 }  // namespace
 
 void CameraTrack::Init() {
-  RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, RenderNodeEntry, nullptr, RenderLevel);
   marker.Load("camera.EMD");
   x = y = z = 0;
   NamedGroups::Instance().Add(this, "CameraTrack");
@@ -100,7 +98,7 @@ void CameraTrack::OnEditorKeys() {
 }
 
 void CameraTrack::Release() {
-  RenderQueue::Instance().Remove(this, DrawEntry, nullptr);
+  RenderQueue::Instance().Remove(this, RenderNodeEntry, nullptr);
   NamedGroups::Instance().Remove(this, "CameraTrack");
 }
 

@@ -20,8 +20,6 @@ const float SmallestDistance = 1e-4f;
 const D3DCOLOR RangeColour = 0x0FFFFF00;
 const D3DCOLOR FallBackColour = 0xFF00FF00;
 
-void DrawEntry(SceneNode* node, float dt, int level) { node->Render(dt, level); }
-
 std::string FilePath(const FileParam& file) { return std::string(file.folder) + file.fileName; }
 
 class SFXParamTable : public ParamTable {
@@ -74,7 +72,7 @@ SFXType sfxType;
 }  // namespace
 
 void SFX::Init() {
-  RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, RenderNodeEntry, nullptr, RenderLevel);
   transformDirty = 2;
   NamedGroups::Instance().Add(this, "SFX");
   SND3D = true;
@@ -161,7 +159,7 @@ void SFX::EndPlay() {
 
 void SFX::Release() {
   NamedGroups::Instance().Remove(this, "SFX");
-  RenderQueue::Instance().Remove(this, DrawEntry, nullptr);
+  RenderQueue::Instance().Remove(this, RenderNodeEntry, nullptr);
 }
 
 NodeTypeDesc* SFX::GetDescriptor() { return &sfxType; }

@@ -27,8 +27,6 @@ const float QuadDepth = 0.75f;
 const float FilledQuadDepth = 0.99f;
 const float FilledQuadRhw = 0.5f;
 
-void DrawEntry(SceneNode* node, float dt, int level) { node->Render(dt, level); }
-
 // r = rand() / 32767 on the 15-bit generator, a fresh draw for every use.
 float RandomUnit() { return static_cast<float>(CrtRand()) / 32767.0f; }
 
@@ -63,12 +61,12 @@ SaverControllerType saverControllerType;
 }  // namespace
 
 void SaverController::Init() {
-  RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, RenderNodeEntry, nullptr, RenderLevel);
   x = y = z = 0;
   sx = sy = sz = 1;
   g_RenderDevice.GetProjectionMatrix(keptProjection);
-  fadeTexture =
-      g_TextureManager.CreateTexture(FadeTextureSize, FadeTextureSize, TextureRenderTarget, D3DFMT_A8R8G8B8, false);
+  fadeTexture = g_TextureManager.CreateTexture(FadeTextureSize, FadeTextureSize, TextureRenderTarget,
+                                               D3DFMT_A8R8G8B8, false);
   g_BufferManager.CreateVertexBuffer(fadeQuad, g_BufferManager.screenVertexFormat, 4);
   FillFadeQuad();
   firstItem = true;
@@ -174,7 +172,7 @@ void SaverController::BeginPlay() {
 
 void SaverController::EndPlay() { g_RenderDevice.SetPerspective(DefaultFieldOfView, NearPlane, FarPlane); }
 
-void SaverController::Release() { RenderQueue::Instance().Remove(this, DrawEntry, nullptr); }
+void SaverController::Release() { RenderQueue::Instance().Remove(this, RenderNodeEntry, nullptr); }
 
 NodeTypeDesc* SaverController::GetDescriptor() { return &saverControllerType; }
 

@@ -24,8 +24,6 @@ const float NearPlane = 0.05f;
 const float FarPlane = 10000.0f;
 const float ShortestLeg = 0.01f;
 
-void DrawEntry(SceneNode* node, float dt, int level) { node->Render(dt, level); }
-
 // r = rand() / 32767, a fresh draw for every use.
 float RandomUnit() { return static_cast<float>(CrtRand()) / 32767.0f; }
 
@@ -82,7 +80,7 @@ StaticCameraType staticCameraType;
 }  // namespace
 
 void StaticCamera::Init() {
-  RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, RenderNodeEntry, nullptr, RenderLevel);
   marker.Load("camera.EMD");
   transformDirty = 2;
   timeLeft = 0;
@@ -119,7 +117,7 @@ void StaticCamera::OnEditorKeys() {
 }
 
 void StaticCamera::Release() {
-  RenderQueue::Instance().Remove(this, DrawEntry, nullptr);
+  RenderQueue::Instance().Remove(this, RenderNodeEntry, nullptr);
   NamedGroups::Instance().Remove(this, "StaticCamera");
 }
 

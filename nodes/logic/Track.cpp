@@ -12,8 +12,6 @@ namespace {
 
 const int RenderLevel = 1;
 
-void DrawEntry(SceneNode* node, float dt, int level) { node->Render(dt, level); }
-
 class TrackType : public NodeTypeDesc {
  public:
   const char* GetKey() override { return "Track"; }
@@ -43,7 +41,7 @@ TrackType trackType;
 }  // namespace
 
 void Track::Init() {
-  RenderQueue::Instance().Add(this, DrawEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, RenderNodeEntry, nullptr, RenderLevel);
   marker.Load("camera.EMD");
   x = y = z = 0;
   NamedGroups::Instance().Add(this, "Track");
@@ -72,7 +70,7 @@ void Track::Update(float dt, int code) {
 }
 
 void Track::Release() {
-  RenderQueue::Instance().Remove(this, DrawEntry, nullptr);
+  RenderQueue::Instance().Remove(this, RenderNodeEntry, nullptr);
   NamedGroups::Instance().Remove(this, "Track");
 }
 

@@ -62,7 +62,7 @@ NodeTypeDesc* Back2D::Descriptor() { return &type; }
 void Back2D::Init() {
   desktop = g_TextureManager.LoadScreenCapture();
   renderOrder = RenderLevel;
-  RenderQueue::Instance().Add(this, &Back2D::RenderEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, &RenderNodeEntry, nullptr, RenderLevel);
   Texture.fileName[0] = '\0';
   Texture.folder[0] = '\0';
   color = Color4(1.0f, 1.0f, 1.0f, 1.0f);
@@ -93,8 +93,6 @@ void Back2D::HandleCommand(const char* command, int argCount, const CommandArg* 
   SceneNode::HandleCommand(command, argCount, args);
 }
 
-void Back2D::Release() { RenderQueue::Instance().Remove(this, &Back2D::RenderEntry, nullptr); }
+void Back2D::Release() { RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr); }
 
 NodeTypeDesc* Back2D::GetDescriptor() { return &type; }
-
-void Back2D::RenderEntry(SceneNode* node, float dt, int order) { node->Render(dt, order); }

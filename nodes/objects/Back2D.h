@@ -35,7 +35,4 @@ class Back2D : public SceneNode {
   TextureHandle desktop;
   Back2DQuad quad;
   NodeRamps ramps{NodeRamps::RateDistanceOverTime, false};
-
- private:
-  static void RenderEntry(SceneNode* node, float dt, int order);
 };

@@ -60,7 +60,7 @@ NodeTypeDesc* Fade::Descriptor() { return &type; }
 
 void Fade::Init() {
   renderOrder = RenderLevel;
-  RenderQueue::Instance().Add(this, &Fade::RenderEntry, nullptr, RenderLevel);
+  RenderQueue::Instance().Add(this, &RenderNodeEntry, nullptr, RenderLevel);
   Texture.fileName[0] = '\0';
   Texture.folder[0] = '\0';
   color = Color4(1.0f, 1.0f, 1.0f, 1.0f);
@@ -91,8 +91,6 @@ void Fade::HandleCommand(const char* command, int argCount, const CommandArg* ar
   SceneNode::HandleCommand(command, argCount, args);
 }
 
-void Fade::Release() { RenderQueue::Instance().Remove(this, &Fade::RenderEntry, nullptr); }
+void Fade::Release() { RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr); }
 
 NodeTypeDesc* Fade::GetDescriptor() { return &type; }
-
-void Fade::RenderEntry(SceneNode* node, float dt, int order) { node->Render(dt, order); }

@@ -35,7 +35,4 @@ class Fade : public SceneNode {
   TextureHandle picture;
   Back2DQuad quad;
   NodeRamps ramps{NodeRamps::RateDistanceOverTime, false};
-
- private:
-  static void RenderEntry(SceneNode* node, float dt, int order);
 };

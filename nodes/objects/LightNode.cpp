@@ -6,13 +6,11 @@
 
 void LightNode::InitLight(const char* markerName) {
   renderOrder = kRenderOrder;
-  RenderQueue::Instance().Add(this, &LightNode::RenderEntry, nullptr, kRenderOrder);
+  RenderQueue::Instance().Add(this, &RenderNodeEntry, nullptr, kRenderOrder);
   marker.Load(markerName);
   transformDirty = 2;
   NamedGroups::Instance().Add(this, GetDescriptor()->GetKey());
 }
-
-void LightNode::RenderEntry(SceneNode* node, float dt, int order) { node->Render(dt, order); }
 
 void LightNode::Render(float dt, int level) {
   HandOverLight();
@@ -22,6 +20,6 @@ void LightNode::Render(float dt, int level) {
 void LightNode::Update(float dt, int code) { marker.Step(*this, TakesRotation()); }
 
 void LightNode::Release() {
-  RenderQueue::Instance().Remove(this, &LightNode::RenderEntry, nullptr);
+  RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr);
   NamedGroups::Instance().Remove(this, GetDescriptor()->GetKey());
 }

@@ -26,7 +26,4 @@ class LightNode : public SceneNode {
   virtual void HandOverLight() = 0;
   // Whether the marker box turns with the node's rotation.
   virtual bool TakesRotation() const { return false; }
-
- private:
-  static void RenderEntry(SceneNode* node, float dt, int order);
 };

@@ -58,7 +58,7 @@ NodeTypeDesc* Model::Descriptor() { return &type; }
 
 void Model::Init() {
   renderOrder = 0;
-  RenderQueue::Instance().Add(this, &Model::RenderEntry, nullptr, 0);
+  RenderQueue::Instance().Add(this, &RenderNodeEntry, nullptr, 0);
   RenderQueue::Instance().Add(this, &Model::DepthEntry, nullptr, DepthLevel);
   handle = g_ModelManager.Load("Sphere.EMD", "Data/Editor/Meshes/");
   transformDirty = 2;
@@ -106,7 +106,7 @@ void Model::HandleCommand(const char* command, int argCount, const CommandArg* a
 }
 
 void Model::Release() {
-  RenderQueue::Instance().Remove(this, &Model::RenderEntry, nullptr);
+  RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr);
   RenderQueue::Instance().Remove(this, &Model::DepthEntry, nullptr);
   NamedGroups::Instance().Remove(this, "Model");
   ReleaseMaterials();
@@ -136,9 +136,9 @@ void Model::BuildMaterials() {
 
 // Without a material the render order alone places the model.
 void Model::UpdateRenderOrder() {
-  RenderQueue::Instance().Remove(this, &Model::RenderEntry, nullptr);
+  RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr);
   const int drawLevel = materialCount > 0 ? materials[0].drawLevel : 0;
-  RenderQueue::Instance().Add(this, &Model::RenderEntry, nullptr, renderOrder + drawLevel);
+  RenderQueue::Instance().Add(this, &RenderNodeEntry, nullptr, renderOrder + drawLevel);
 }
 
 void Model::ApplyTransform() {
@@ -190,8 +190,6 @@ void Model::RenewInstances() {
     if (material.instance && source) material.instance->CopyValuesFrom(*source);
   }
 }
-
-void Model::RenderEntry(SceneNode* node, float dt, int order) { node->Render(dt, order); }
 
 void Model::DepthEntry(SceneNode* node, float dt, int order) { static_cast<Model*>(node)->RenderDepth(); }
 

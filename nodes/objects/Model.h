@@ -78,7 +78,6 @@ class Model : public SceneNode {
   ModelMaterial legacyMaterial;
 
  private:
-  static void RenderEntry(SceneNode* node, float dt, int order);
   static void DepthEntry(SceneNode* node, float dt, int order);
   static void OnAnimationCommand(void* context, const char* const* params, int count);
   void ReadMaterials(const TiXmlElement* properties);
