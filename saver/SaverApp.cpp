@@ -5,7 +5,7 @@
 #include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
-#include "scene/SceneTypes.h"
+#include "nodes/NodeTypes.h"
 
 SaverApp* g_SaverApp = nullptr;
 

@@ -6,7 +6,7 @@
 #include "scene/NodeGfx.h"
 #include "scene/NodeTypeRegistry.h"
 #include "scene/ParamTable.h"
-#include "scene/PostStage.h"
+#include "engine/assets/PostStage.h"
 #include "scene/RenderQueue.h"
 #include "scene/ViewCamera.h"
 

@@ -13,7 +13,7 @@
 #include "engine/render/TextureHandle.h"
 #include "engine/render/ViewportRect.h"
 #include "platform/d3dx9/D3DX9Math.h"
-#include "scene/PostStage.h"
+#include "engine/assets/PostStage.h"
 
 class PostEffectRegistry final : public PostStage {
  public:

@@ -12,7 +12,7 @@
 #include "engine/files/MediaArchive.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
-#include "scene/SceneTypes.h"
+#include "nodes/NodeTypes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

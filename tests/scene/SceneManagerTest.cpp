@@ -6,7 +6,7 @@
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeGfx.h"
 #include "scene/NodeTypeRegistry.h"
-#include "scene/PostStage.h"
+#include "engine/assets/PostStage.h"
 #include "scene/RenderQueue.h"
 #include "scene/SceneManager.h"
 #include "scene/SceneState.h"

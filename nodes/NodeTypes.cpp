@@ -1,4 +1,4 @@
-#include "scene/SceneTypes.h"
+#include "nodes/NodeTypes.h"
 
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/AnimatedCamera.h"
