@@ -1,6 +1,7 @@
 // Draws the pictures of the saver's overlays and loading screen into a
 // folder laid out like Data/: the digits strip, the clock dial and its three
-// hands, and the loading picture with its four corners. Every picture is made
+// hands, the loading picture with its four corners, and the soft round spot
+// that billboards and particles draw. Every picture is made
 // here from strokes and gradients; nothing is read.
 // Usage: hudtextures <output folder>
 #include <cstdio>
@@ -16,6 +17,7 @@ const int kGlyphWidth = 32, kGlyphHeight = 48;
 const int kDialSize = 256;
 const int kLoaderWidth = 512, kLoaderHeight = 512;
 const int kCornerWidth = 128, kCornerHeight = 86;
+const int kParticleSize = 64;
 
 // The 15 glyphs side by side: 0-9, ":", ".", "A", "M", "P".
 Canvas DrawDigits() {
@@ -73,6 +75,18 @@ Canvas DrawCorner(bool right, bool bottom) {
   return canvas;
 }
 
+// White at the centre fading to black at the rim, smooth at both ends.
+Canvas DrawParticle() {
+  Canvas canvas(kParticleSize, kParticleSize);
+  float c = kParticleSize / 2.0f;
+  for (int ring = 0; ring < 16; ++ring) {
+    float radius = c * (1.0f - ring / 16.0f);
+    unsigned char level = static_cast<unsigned char>(255.0f * (ring + 1) / 16.0f * (ring + 1) / 16.0f);
+    canvas.FillDisc(c, c, radius, Rgba{level, level, level, 255});
+  }
+  return canvas;
+}
+
 bool Save(const Canvas& canvas, const std::string& path) {
   bool saved = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0 ? canvas.SaveJpeg(path)
                                                                                 : canvas.SaveTga(path);
@@ -89,7 +103,7 @@ int main(int argc, char** argv) {
   }
   std::string out = argv[1];
   if (!Canvas::MakeFolder(out + "/Digits") || !Canvas::MakeFolder(out + "/Clock") ||
-      !Canvas::MakeFolder(out + "/Notification")) {
+      !Canvas::MakeFolder(out + "/Notification") || !Canvas::MakeFolder(out + "/Textures")) {
     fprintf(stderr, "hudtextures: cannot make the folders under %s\n", out.c_str());
     return 1;
   }
@@ -103,5 +117,6 @@ int main(int argc, char** argv) {
   ok = Save(DrawCorner(false, true), out + "/Notification/loader_ld.tga") && ok;
   ok = Save(DrawCorner(true, false), out + "/Notification/loader_ru.tga") && ok;
   ok = Save(DrawCorner(true, true), out + "/Notification/loader_rd.tga") && ok;
+  ok = Save(DrawParticle(), out + "/Textures/particle.jpg") && ok;
   return ok ? 0 : 1;
 }
