@@ -18,8 +18,10 @@ for target in "$root"/build/asan/tests/fuzz/*Fuzz; do
   [ -d "$seeds" ] || seeds=""
   echo "fuzzing $name for ${seconds}s"
   work=$(mktemp -d)
-  (cd "$work" && TMPDIR="$work" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-     -print_final_stats=1 "$corpus" $seeds)
+  # A reader whose memory grows faster than its input (a count believed
+  # before its bytes are seen) exceeds these limits on a seed of 64 KB.
+  (cd "$work" && TMPDIR="$work" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=512 \
+     -malloc_limit_mb=256 -print_final_stats=1 "$corpus" $seeds)
   rm -rf "$work"
 done
 [ $found -eq 1 ] || { echo "no fuzz targets built" >&2; exit 1; }
