@@ -12,14 +12,11 @@
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
-// The source tree's content folder, found from this file's own path.
-std::string DemoScenePath() {
-  std::string here(__FILE__);
-  return here.substr(0, here.rfind("/tests/nodes/logic/")) + "/data/Data/Scene.xml";
-}
+std::string DemoScenePath() { return test::SourcePath("data/Data/Scene.xml"); }
 
 TEST(DemoScene, CameraTracksLoadAndTravel) {
   g_ModelManager.quiet = true;
