@@ -19,9 +19,10 @@ for target in "$root"/build/asan/tests/fuzz/*Fuzz; do
   echo "fuzzing $name for ${seconds}s"
   work=$(mktemp -d)
   # A reader whose memory grows faster than its input (a count believed
-  # before its bytes are seen) exceeds these limits on a seed of 64 KB.
+  # before its bytes are seen) exceeds these limits on a seed of 64 KB; one
+  # allocation may reach the 256 MB of the largest entry the archive unpacks.
   (cd "$work" && TMPDIR="$work" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=512 \
-     -malloc_limit_mb=256 -print_final_stats=1 "$corpus" $seeds)
+     -malloc_limit_mb=300 -print_final_stats=1 "$corpus" $seeds)
   rm -rf "$work"
 done
 [ $found -eq 1 ] || { echo "no fuzz targets built" >&2; exit 1; }
