@@ -5,7 +5,9 @@ set -e
 seconds=${1:-20}
 root=$(cd "$(dirname "$0")/.." && pwd)
 sh "$root/scripts/build.sh" asan
-export ASAN_OPTIONS="detect_leaks=1"
+# A small quarantine, so that the resident limit below measures the reader
+# and not the freed blocks the sanitizer holds back.
+export ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=32"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 found=0
 for target in "$root"/build/asan/tests/fuzz/*Fuzz; do
