@@ -12,7 +12,7 @@
 #include "nodes/objects/Glow.h"
 #include "platform/gdi/Gdi.h"
 #include "scene/NodeTypeRegistry.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
