@@ -41,11 +41,8 @@ class ScreenEffectChains : public ScreenNodeDevice {
     g_FarFocal = 150.0f;
   }
 
-  // The shipped effect sources, beside this test in the source tree.
-  static std::string ShaderSources() {
-    const std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/nodes/objects/")) + "/data/Data/Shaders/";
-  }
+  // The shipped effect sources in the source tree.
+  static std::string ShaderSources() { return std::string(TESSARY_DATA_FOLDER) + "/Shaders/"; }
 };
 
 }  // namespace test
