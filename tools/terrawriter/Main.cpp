@@ -1,5 +1,5 @@
-// Draws the terrain's ground pictures for the content build, and writes the
-// demo's Terrain node, the valley, exactly as the scene file holds it (the
+// Draws the terrain's pictures for the content build, and writes the demo's
+// Terrain node, the valley with its grass and decals, exactly as the scene file holds it (the
 // node's own writer, CR LF lines): the content test runs it again with the
 // arguments in DemoTerrain.args and compares with data/Data/Scene.xml.
 // Usage: terrawriter pictures <output folder>
@@ -14,7 +14,10 @@
 
 #include "engine/assets/ModelManager.h"
 #include "engine/files/TextFileWriter.h"
+#include "nodes/landscape/Decals.h"
+#include "nodes/landscape/Grass.h"
 #include "nodes/landscape/Terrain.h"
+#include "scene/GfxTypeDesc.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
 #include "tools/terrawriter/LayerPictures.h"
@@ -28,6 +31,11 @@ const char* const kGroundPictures[ValleyShape::GroundCount] = {"Sand.jpg", "Gras
 // the far hills fade into it.
 const Color4 kFogColour(0.30f, 0.15f, 0.40f, 1.0f);
 const float kFogDistance = 140.0f;
+
+// Grass grows where grass is the heaviest ground, thicker in the valley,
+// none in the clearing.
+const float kGrassFree = ValleyShape::ClearingRadius + 2.0f;
+const float kThickGrass = 40.0f;
 
 struct NodeOptions {
   std::string output;
@@ -95,11 +103,56 @@ void ShapeValley(Terrain& terrain, const ValleyShape& valley, const NodeOptions&
   terrain.isFogged = true;
 }
 
+void PlantGrass(Terrain& terrain) {
+  Grass* grass = static_cast<Grass*>(Grass::Descriptor()->Create());
+  grass->AttachTo(&terrain);
+  GrassLayer layer;
+  snprintf(layer.texture.name, sizeof layer.texture.name, "%s", "Tuft.tga");
+  layer.MinHgt = 0.6f;
+  layer.MaxHgt = 1.2f;
+  layer.MinWd = 0.8f;
+  layer.MaxWd = 1.4f;
+  layer.densityNumX = terrain.NumX;
+  layer.densityNumZ = terrain.NumZ;
+  for (const LandCell& cell : terrain.cells) {
+    const float distance = std::hypot(cell.x, cell.z);
+    const bool grows = cell.TextIndex == 1 + ValleyShape::Grass && distance > kGrassFree;
+    layer.density.push_back(grows ? (distance < kThickGrass ? 3 : 1) : 0);
+  }
+  grass->layers.push_back(layer);
+  terrain.extensions.push_back(grass);
+}
+
+// The stone ring at the column's foot and a trodden patch on the path.
+void LayDecals(Terrain& terrain) {
+  Decals* decals = static_cast<Decals*>(Decals::Descriptor()->Create());
+  decals->AttachTo(&terrain);
+  const struct {
+    const char* picture;
+    float x, z, dx, dz, angle, alpha;
+  } laid[] = {{"StoneRing.tga", 0.0f, 0.0f, 7.0f, 7.0f, 0.0f, 1.0f},
+              {"Trodden.tga", 1.5f, -11.0f, 4.0f, 3.0f, 30.0f, 0.8f}};
+  for (const auto& entry : laid) {
+    Decal decal;
+    decal.x = entry.x;
+    decal.z = entry.z;
+    decal.dx = entry.dx;
+    decal.dz = entry.dz;
+    decal.angle = entry.angle;
+    decal.alpha = entry.alpha;
+    snprintf(decal.texture.name, sizeof decal.texture.name, "%s", entry.picture);
+    decals->decals.push_back(decal);
+  }
+  terrain.extensions.push_back(decals);
+}
+
 int WriteNode(const NodeOptions& options) {
   g_ModelManager.quiet = true;
   Terrain* terrain = static_cast<Terrain*>(Terrain::Descriptor()->Create());
   snprintf(terrain->Name, sizeof terrain->Name, "%s", options.name.c_str());
   ShapeValley(*terrain, ValleyShape(options.seed), options);
+  PlantGrass(*terrain);
+  LayDecals(*terrain);
   TextFileWriter writer;
   if (!writer.Open(options.output.c_str())) {
     fprintf(stderr, "terrawriter: cannot write %s\n", options.output.c_str());
@@ -108,6 +161,7 @@ int WriteNode(const NodeOptions& options) {
   std::vector<SceneNode*> nodes = {terrain};
   SceneManager::Instance().WriteNodes(writer, nodes);
   writer.Close();
+  for (NodeGfx* extension : terrain->extensions) DestroyGfx(extension);
   DestroyNode(terrain);
   return 0;
 }
