@@ -7,7 +7,7 @@
 #include "engine/render/BufferManager.h"
 #include "nodes/landscape/Terrain.h"
 #include "scene/NodeTypeDesc.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 
 namespace test {
 
