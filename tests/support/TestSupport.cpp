@@ -13,8 +13,6 @@ std::string TempFolder() {
 
 std::string FixturePath(const std::string& name) { return std::string(TESSARY_FIXTURES) + "/" + name; }
 
-std::string SourcePath(const std::string& name) { return std::string(TESSARY_SOURCE_ROOT) + "/" + name; }
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

@@ -12,9 +12,6 @@ namespace test {
 std::string TempFolder();
 // A fixture file under tests/fixtures.
 std::string FixturePath(const std::string& name);
-// A file of the source tree, by its path from the tree's root. (__FILE__ is
-// no guide: a compiler cache may hand the compiler relative paths.)
-std::string SourcePath(const std::string& name);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

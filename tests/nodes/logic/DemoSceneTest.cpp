@@ -12,11 +12,11 @@
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 
-std::string DemoScenePath() { return test::SourcePath("data/Data/Scene.xml"); }
+// The demo scene in the source tree's content folder.
+std::string DemoScenePath() { return std::string(TESSARY_DATA_FOLDER) + "/Scene.xml"; }
 
 TEST(DemoScene, CameraTracksLoadAndTravel) {
   g_ModelManager.quiet = true;
