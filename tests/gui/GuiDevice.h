@@ -13,7 +13,7 @@
 #include "engine/render/ScreenVertex.h"
 #include "engine/render/TextureManager.h"
 #include "gui/GuiRect.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 
 namespace test {
 

@@ -1,6 +1,7 @@
 // A picture drawn in software: straight-alpha RGBA pixels, anti-aliased
 // strokes, discs and rings composited "over" what is there, and saving as
-// an uncompressed 32-bit TGA (alpha kept), a PNG (alpha kept) or a JPEG.
+// an uncompressed 32-bit TGA (alpha kept), a PNG (alpha kept), a JPEG or a
+// 24-bit BMP.
 #pragma once
 
 #include <string>
@@ -28,18 +29,23 @@ class Canvas {
   // `top` in the first row to `bottom` in the last.
   void FillRect(int left, int top, int right, int bottom, Rgba colour);
   void VerticalGradient(int left, int top, int right, int bottom, Rgba topColour, Rgba bottomColour);
-  // One pixel, exactly; outside the picture nothing (Set) or transparent black (At).
+
+  // Replaces one pixel; nothing outside the picture.
   void Set(int x, int y, Rgba colour);
+  // One pixel; transparent black outside the picture.
   Rgba At(int x, int y) const;
   int Width() const { return width_; }
   int Height() const { return height_; }
 
   bool SaveTga(const std::string& path) const;
+  // 24-bit, alpha dropped.
+  bool SaveBmp(const std::string& path) const;
   bool SaveJpeg(const std::string& path) const;
   bool SavePng(const std::string& path) const;
   static bool MakeFolder(const std::string& path);
 
  private:
+  std::vector<unsigned char> Rgb() const;
   // Composites the colour over the pixel with `coverage` (0..1) of its alpha.
   void Blend(int x, int y, Rgba colour, float coverage);
   // Calls the coverage function for every pixel centre in the box.
