@@ -200,8 +200,11 @@ class BaseWidget {
   BaseWidget* ChildAt(float px, float py);
   // Where a release or a click goes: the capture, else ChildAt.
   BaseWidget* MouseTarget(float px, float py);
-  // A press on a widget that can take the focus gives it the focus.
-  void FocusOnPress();
+  // Passes a press of either button on down the tree.
+  void DispatchPress(float px, float py, void (BaseWidget::*press)(float, float));
+  // The focus to the next focusable child after the focused one, `step`
+  // places at a time (1 or -1), wrapping round.
+  void FocusStep(int step);
 
  private:
   // Drops the focus and every capture in the whole tree that names one of

@@ -34,33 +34,27 @@ BaseWidget* BaseWidget::MouseTarget(float px, float py) {
   return target ? target : ChildAt(px, py);
 }
 
-void BaseWidget::FocusOnPress() {
-  if (!CanFocus()) return;
-  if (FocusedWidget) FocusedWidget->OnKillFocus();
-  SetFocused(true);
-}
-
-void BaseWidget::OnLButtonDown(float px, float py) {
+// A press goes to the capture; without one a widget that can take the
+// focus takes it, and the topmost child under the point gets the press.
+void BaseWidget::DispatchPress(float px, float py, void (BaseWidget::*press)(float, float)) {
   if (BaseWidget* target = CaptureTarget()) {
-    target->OnLButtonDown(px, py);
+    (target->*press)(px, py);
     return;
   }
-  FocusOnPress();
-  if (BaseWidget* child = ChildAt(px, py)) child->OnLButtonDown(px, py);
+  if (CanFocus()) {
+    if (FocusedWidget) FocusedWidget->OnKillFocus();
+    SetFocused(true);
+  }
+  if (BaseWidget* child = ChildAt(px, py)) (child->*press)(px, py);
 }
+
+void BaseWidget::OnLButtonDown(float px, float py) { DispatchPress(px, py, &BaseWidget::OnLButtonDown); }
 
 void BaseWidget::OnLButtonUp(float px, float py) {
   if (BaseWidget* target = MouseTarget(px, py)) target->OnLButtonUp(px, py);
 }
 
-void BaseWidget::OnRButtonDown(float px, float py) {
-  if (BaseWidget* target = CaptureTarget()) {
-    target->OnRButtonDown(px, py);
-    return;
-  }
-  FocusOnPress();
-  if (BaseWidget* child = ChildAt(px, py)) child->OnRButtonDown(px, py);
-}
+void BaseWidget::OnRButtonDown(float px, float py) { DispatchPress(px, py, &BaseWidget::OnRButtonDown); }
 
 void BaseWidget::OnRButtonUp(float px, float py) {
   if (BaseWidget* target = MouseTarget(px, py)) target->OnRButtonUp(px, py);

@@ -87,26 +87,17 @@ void BaseWidget::FocusFirst() {
   }
 }
 
-void BaseWidget::FocusNext() {
-  if (!FocusedWidget || !FocusedWidget->parent) return;
-  BaseWidget* start = FocusedWidget;
-  int i = IndexOfChild(start);
-  if (i < 0) return;
-  int count = static_cast<int>(children.size());
-  for (i = (i + 1) % count; children[i] != start; i = (i + 1) % count) {
-    if (!children[i]->CanFocus()) continue;
-    children[i]->SetFocused(true);
-    return;
-  }
-}
+void BaseWidget::FocusNext() { FocusStep(1); }
 
-void BaseWidget::FocusPrev() {
+void BaseWidget::FocusPrev() { FocusStep(-1); }
+
+void BaseWidget::FocusStep(int step) {
   if (!FocusedWidget || !FocusedWidget->parent) return;
   BaseWidget* start = FocusedWidget;
   int i = IndexOfChild(start);
   if (i < 0) return;
   int count = static_cast<int>(children.size());
-  for (i = (i + count - 1) % count; children[i] != start; i = (i + count - 1) % count) {
+  for (i = (i + count + step) % count; children[i] != start; i = (i + count + step) % count) {
     if (!children[i]->CanFocus()) continue;
     children[i]->SetFocused(true);
     return;

@@ -66,33 +66,29 @@ float GuiSkin::SizeToViewport(float size) const {
 
 bool GuiSkin::ClipQuad(const GuiRect& clip, GuiRect& target, float& u1, float& v1, float& u2, float& v2,
                        float uScale, float vScale) {
-  float clipRight = clip.x + clip.w, clipBottom = clip.y + clip.h;
-  if (target.x > clipRight || target.y > clipBottom) return false;
-  const float fullW = target.w, fullH = target.h;
-  if (target.x < clip.x) {
-    float cut = clip.x - target.x;
-    if (cut > fullW) return false;
-    u1 += cut / fullW * uScale;
-    target.x = clip.x;
-    target.w -= cut;
-  }
-  if (target.y < clip.y) {
-    float cut = clip.y - target.y;
-    if (cut > fullH) return false;
-    v1 += cut / fullH * vScale;
-    target.y = clip.y;
-    target.h -= cut;
-  }
-  if (target.x + target.w > clipRight) {
-    u2 -= (target.x + target.w - clipRight) / fullW * uScale;
-    target.w = clipRight - target.x;
-  }
-  if (target.y + target.h > clipBottom) {
-    v2 -= (target.y + target.h - clipBottom) / fullH * vScale;
-    target.h = clipBottom - target.y;
-  }
+  if (target.x > clip.x + clip.w || target.y > clip.y + clip.h) return false;
+  if (!ClipAxis(clip.x, clip.w, target.x, target.w, u1, u2, uScale)) return false;
+  if (!ClipAxis(clip.y, clip.h, target.y, target.h, v1, v2, vScale)) return false;
   // A piece of no or negative size (a middle narrower than nothing) shows nothing.
   return target.w > 0.0f && target.h > 0.0f;
+}
+
+// One axis of ClipQuad: the proportions are those of the whole target.
+bool GuiSkin::ClipAxis(float clipStart, float clipLength, float& start, float& length, float& first,
+                       float& last, float scale) {
+  const float full = length, clipEnd = clipStart + clipLength;
+  if (start < clipStart) {
+    float cut = clipStart - start;
+    if (cut > full) return false;
+    first += cut / full * scale;
+    start = clipStart;
+    length -= cut;
+  }
+  if (start + length > clipEnd) {
+    last -= (start + length - clipEnd) / full * scale;
+    length = clipEnd - start;
+  }
+  return true;
 }
 
 void GuiSkin::DrawQuad(const TextureHandle& texture, const GuiRect& quad, D3DCOLOR topLeft, D3DCOLOR topRight,

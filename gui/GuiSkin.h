@@ -83,6 +83,8 @@ class GuiSkin {
   // `scale`); false when nothing of it is inside.
   static bool ClipQuad(const GuiRect& clip, GuiRect& target, float& u1, float& v1, float& u2, float& v2,
                        float uScale, float vScale);
+  static bool ClipAxis(float clipStart, float clipLength, float& start, float& length, float& first,
+                       float& last, float scale);
   void DrawQuad(const TextureHandle& texture, const GuiRect& quad, D3DCOLOR topLeft, D3DCOLOR topRight,
                 D3DCOLOR bottomLeft, D3DCOLOR bottomRight, float u1, float v1, float u2, float v2, float z);
 };

@@ -1,20 +1,18 @@
 #include "tools/guiskin/SkinPainter.h"
 
+#include "tools/guiskin/SkinPalette.h"
+
 namespace {
 
-const Rgba kInk{30, 34, 44, 255};
-const Rgba kOutline{96, 106, 126, 255};
-const Rgba kFaceTop{250, 251, 253, 255};
-const Rgba kFaceBottom{206, 212, 224, 255};
-const Rgba kPaper{255, 255, 255, 255};
-const Rgba kClear{255, 255, 255, 0};
+using namespace SkinPalette;
 
-void Outline(Canvas& canvas, Rgba colour) {
-  int w = canvas.Width(), h = canvas.Height();
-  canvas.FillRect(0, 0, w, 1, colour);
-  canvas.FillRect(0, h - 1, w, h, colour);
-  canvas.FillRect(0, 0, 1, h, colour);
-  canvas.FillRect(w - 1, 0, w, h, colour);
+// A one-pixel line round the picture, `inset` pixels in from its edge.
+void Outline(Canvas& canvas, Rgba colour, int inset = 0) {
+  int w = canvas.Width() - inset, h = canvas.Height() - inset;
+  canvas.FillRect(inset, inset, w, inset + 1, colour);
+  canvas.FillRect(inset, h - 1, w, h, colour);
+  canvas.FillRect(inset, inset, inset + 1, h, colour);
+  canvas.FillRect(w - 1, inset, w, h, colour);
 }
 
 void ClearCorners(Canvas& canvas, bool top, bool bottom) {
@@ -60,12 +58,8 @@ SkinPaint SkinPainter::Flat(Rgba colour) {
 
 SkinPaint SkinPainter::Frame(Rgba outer, Rgba inner) {
   return [outer, inner](Canvas& canvas) {
-    int w = canvas.Width(), h = canvas.Height();
-    canvas.FillRect(0, 0, w, h, kClear);
-    canvas.FillRect(1, 1, w - 1, 2, inner);
-    canvas.FillRect(1, h - 2, w - 1, h - 1, inner);
-    canvas.FillRect(1, 1, 2, h - 1, inner);
-    canvas.FillRect(w - 2, 1, w - 1, h - 1, inner);
+    canvas.FillRect(0, 0, canvas.Width(), canvas.Height(), kClear);
+    Outline(canvas, inner, 1);
     Outline(canvas, outer);
   };
 }
@@ -91,7 +85,7 @@ SkinPaint SkinPainter::TopBar(Rgba top, Rgba bottom, Rgba outline) {
 
 SkinPaint SkinPainter::ArrowButton(Direction direction, Rgba top, Rgba bottom) {
   return [=](Canvas& canvas) {
-    Bar(top, bottom, kOutline, false)(canvas);
+    Bar(top, bottom, kFrame, false)(canvas);
     Triangle(canvas, direction, canvas.Width() / 2.0f, canvas.Height() / 2.0f, canvas.Height() * 0.45f, kInk);
   };
 }
@@ -101,10 +95,7 @@ SkinPaint SkinPainter::CheckBox(bool checked) {
     int w = canvas.Width(), h = canvas.Height();
     canvas.FillRect(0, 0, w, h, kClear);
     canvas.VerticalGradient(1, 1, w - 1, h - 1, Rgba{236, 239, 245, 255}, kPaper);
-    canvas.FillRect(1, 1, w - 1, 2, kOutline);
-    canvas.FillRect(1, h - 2, w - 1, h - 1, kOutline);
-    canvas.FillRect(1, 1, 2, h - 1, kOutline);
-    canvas.FillRect(w - 2, 1, w - 1, h - 1, kOutline);
+    Outline(canvas, kFrame, 1);
     if (!checked) return;
     Rgba tick{30, 80, 170, 255};
     canvas.Stroke(w * 0.27f, h * 0.52f, w * 0.44f, h * 0.70f, 2.2f, tick);
@@ -117,10 +108,7 @@ SkinPaint SkinPainter::SignBox(bool plus) {
     int w = canvas.Width(), h = canvas.Height();
     canvas.FillRect(0, 0, w, h, kClear);
     canvas.VerticalGradient(3, 3, w - 3, h - 3, kPaper, kFaceBottom);
-    canvas.FillRect(3, 3, w - 3, 4, kOutline);
-    canvas.FillRect(3, h - 4, w - 3, h - 3, kOutline);
-    canvas.FillRect(3, 3, 4, h - 3, kOutline);
-    canvas.FillRect(w - 4, 3, w - 3, h - 3, kOutline);
+    Outline(canvas, kFrame, 3);
     Sign(canvas, w / 2.0f, h / 2.0f, w / 2.0f - 6, plus, kInk);
   };
 }
@@ -128,7 +116,7 @@ SkinPaint SkinPainter::SignBox(bool plus) {
 SkinPaint SkinPainter::Header(bool expanded) {
   return [expanded](Canvas& canvas) {
     int h = canvas.Height();
-    Bar(Rgba{226, 231, 241, 255}, Rgba{184, 193, 212, 255}, kOutline, true)(canvas);
+    Bar(Rgba{226, 231, 241, 255}, Rgba{184, 193, 212, 255}, kFrame, true)(canvas);
     Canvas sign(h, h);
     SignBox(!expanded)(sign);
     for (int y = 0; y < h; ++y) {
@@ -160,7 +148,7 @@ SkinPaint SkinPainter::TabArrows(int pressed) {
     for (int half = 0; half < 2; ++half) {
       Canvas button(w / 2, h);
       bool down = pressed == half + 1;
-      Rgba top = down ? Rgba{176, 186, 206, 255} : kFaceTop, bottom = down ? kFaceTop : kFaceBottom;
+      Rgba top = down ? kPressedFace : kFaceTop, bottom = down ? kFaceTop : kFaceBottom;
       ArrowButton(half == 0 ? Direction::Left : Direction::Right, top, bottom)(button);
       for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w / 2; ++x) canvas.Set(half * (w / 2) + x, y, button.At(x, y));

@@ -2,20 +2,12 @@
 
 #include "gui/SkinElement.h"
 #include "tools/guiskin/SkinPainter.h"
+#include "tools/guiskin/SkinPalette.h"
 
 namespace {
 
+using namespace SkinPalette;
 using D = SkinPainter::Direction;
-
-const Rgba kPanel{206, 211, 221, 255};
-const Rgba kPage{226, 229, 236, 255};
-const Rgba kPaper{255, 255, 255, 255};
-const Rgba kFrame{96, 106, 126, 255};
-const Rgba kHighlight{246, 248, 252, 255};
-const Rgba kSelection{150, 190, 250, 255};
-const Rgba kFaceTop{250, 251, 253, 255};
-const Rgba kFaceBottom{206, 212, 224, 255};
-const Rgba kTrack{186, 192, 204, 255};
 
 SkinParamRow Colour(const char* id, float r, float g, float b) { return SkinParamRow{id, true, 0, r, g, b}; }
 SkinParamRow Number(const char* id, float value) { return SkinParamRow{id, false, value, 0, 0, 0}; }
@@ -57,7 +49,7 @@ std::vector<SkinWidgetRow> BuildTable() {
                    {ButtonFace("Button", kFaceTop, kFaceBottom, kFrame),
                     ButtonFace("ButtonDisabled", Rgba{226, 226, 228, 255}, Rgba{214, 214, 216, 255},
                                Rgba{164, 164, 170, 255}),
-                    ButtonFace("ButtonPushed", Rgba{168, 180, 204, 255}, Rgba{222, 227, 236, 255}, kFrame),
+                    ButtonFace("ButtonPushed", kPressedFace, Rgba{222, 227, 236, 255}, kFrame),
                     ButtonFace("ButtonActive", kFaceTop, kFaceBottom, Rgba{40, 90, 200, 255}),
                     ButtonFace("ButtonCovered", Rgba{242, 247, 255, 255}, Rgba{188, 208, 242, 255},
                                Rgba{70, 110, 190, 255})}});
@@ -133,8 +125,7 @@ std::vector<SkinWidgetRow> BuildTable() {
        {},
        {Single("ComboBox_Back", 4, 4, SkinPainter::Flat(kPaper), 2), Border("ComboBox_Border", 2),
         Single("ComboBox_Arrow", 16, 16, SkinPainter::ArrowButton(D::Down, kFaceTop, kFaceBottom)),
-        Single("ComboBox_ArrowSel", 16, 16,
-               SkinPainter::ArrowButton(D::Down, Rgba{168, 180, 204, 255}, kFaceTop)),
+        Single("ComboBox_ArrowSel", 16, 16, SkinPainter::ArrowButton(D::Down, kPressedFace, kFaceTop)),
         Single("ComboBox_ListBack", 4, 4, SkinPainter::Flat(kPaper), 2), Border("ComboBox_ListBorder", 2),
         Single("ComboBox_ListSel", 4, 4, SkinPainter::Flat(kSelection))}});
   table.push_back({"TreeList",
