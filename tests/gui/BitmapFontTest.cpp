@@ -205,6 +205,19 @@ TEST_F(BitmapFontDraw, JustifiedTextSpreadsToTheClipAtItsSpaces) {
   }
 }
 
+// 259 breaks do not fit the table of 250 entries.
+TEST_F(BitmapFontDraw, TextWithMoreBreaksThanTheTableHoldsDrawsUnjustified) {
+  std::string text = "a";
+  for (int word = 1; word < 260; ++word) text += " a";
+  const float size = 0.01f, x = 0.0f;
+  float textWidth = font.GetTextWidth(text.c_str(), size, -1);
+  font.DrawTextClipped(text.c_str(), x, 0, textWidth * 1.2f, 1, x, 0.0f, size, 0xFF000000, true, 0.75f);
+  // The last batch holds characters 512 on.
+  std::vector<PixelQuad> q = ReadQuads(font.glyphBuffer, 0, 7, true);
+  EXPECT_NEAR(q[0].x, font.GetTextWidth(text.c_str(), size, 512) * 320, 1e-2);
+  EXPECT_NEAR(q[6].x + q[6].w, textWidth * 320, 1e-2);
+}
+
 TEST_F(BitmapFontDraw, ThreeHundredGlyphsGoInTwoBatches) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += static_cast<char>('a' + i % 26);
