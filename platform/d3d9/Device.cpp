@@ -172,6 +172,7 @@ void Device::InvalidateGl() {
   for (uint64_t& version : versions_) ++version;
   glBindVertexArray(vertexArray_);
   glUseProgram(0);
+  boundProgram_ = 0;
 }
 
 D3DVIEWPORT9 Device::TargetViewport() const {
