@@ -102,7 +102,7 @@ unsigned char* MallocCopy(const std::string& bytes) {
 }
 
 bool StartDevice() {
-  if (!test::StartEngineDevice(kSize, kSize)) return false;
+  if (!test::StartEngineDevice(kSize, kSize) || !test::PresentImmediately()) return false;
   D3DXVECTOR3 eye(0, 0.5f, -2), at(0, 0.5f, 0), up(0, 1, 0);
   g_RenderDevice.SetCamera(eye, at, up);
   g_RenderDevice.SetPerspective(45.0f, 0.5f, 50.0f);

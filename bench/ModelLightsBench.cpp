@@ -42,7 +42,7 @@ struct Bench {
 Bench* g_bench = nullptr;
 
 bool StartDevice() {
-  if (!test::StartEngineDevice(kSize, kSize)) return false;
+  if (!test::StartEngineDevice(kSize, kSize) || !test::PresentImmediately()) return false;
   D3DXVECTOR3 eye(0, 6, -22), at(0, 2, 0), up(0, 1, 0);
   g_RenderDevice.SetCamera(eye, at, up);
   g_RenderDevice.SetPerspective(45.0f, 0.5f, 100.0f);

@@ -37,7 +37,7 @@ void ClearAndPresent(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!test::StartEngineDevice(kWidth, kHeight)) {
+  if (!test::StartEngineDevice(kWidth, kHeight) || !test::PresentImmediately()) {
     fprintf(stderr, "no offscreen device\n");
     return 1;
   }

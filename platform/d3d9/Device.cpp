@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "platform/d3d9/FormatSupport.h"
 #include "platform/d3d9/GlHeaders.h"
@@ -137,6 +138,7 @@ HRESULT Device::CreateSwapChain(D3DPRESENT_PARAMETERS* parameters) {
   }
   parameters_ = *parameters;
   window_.Apply(parameters_);
+  pacer_.Configure(parameters_.PresentationInterval, desktop_.RefreshRate);
   present_.Resize(w, h);
   ResetState();
   return D3D_OK;
@@ -221,6 +223,7 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND destWindowOve
     window_.Swap();
   }
   InvalidateGl();
+  std::this_thread::sleep_until(pacer_.Due(PresentPacer::Clock::now()));
   return D3D_OK;
 }
 

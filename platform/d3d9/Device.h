@@ -15,6 +15,7 @@
 #include "platform/d3d9/DeviceWindow.h"
 #include "platform/d3d9/FixedFunctionKey.h"
 #include "platform/d3d9/FixedFunctionProgram.h"
+#include "platform/d3d9/PresentPacer.h"
 #include "platform/d3d9/PresentPass.h"
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/VertexLayout.h"
@@ -192,6 +193,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   D3DPRESENT_PARAMETERS parameters_ = {};
   DeviceWindow window_;
   PresentPass present_;
+  PresentPacer pacer_;
   DeviceState state_;
   D3DGAMMARAMP ramp_;
   Loss lost_ = kWorking;
