@@ -67,9 +67,7 @@ int main(int argc, char** argv) {
   RatioReporter ratios;
   ratios.AddPair("extracting the 2 MB entry beside copying its bytes",
                  {"ExtractLargeEntry", ExtractLargeEntry}, {"MemcpyBaseline", MemcpyBaseline});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   benchmark::Shutdown();
   return 0;
 }

@@ -92,9 +92,7 @@ int main(int argc, char** argv) {
   RatioReporter ratios;
   ratios.AddPair(what, {"MixOneSecond", MixOneSecond}, {"PlainSumOneSecond", PlainSumOneSecond},
                  [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   RatioReporter::Ratio mix = ratios.Result(what);
   if (mix.pairs > 0)
     printf("Share of one core for %d channels: %.2f %%\n", kChannels, mix.measuredSeconds * 100.0);

@@ -26,8 +26,6 @@ int main(int argc, char** argv) {
   RatioReporter ratios;
   ratios.AddPair("the layer's generator beside the C library's", {"CrtRandSequence", CrtRandSequence},
                  {"LibcRandBaseline", LibcRandBaseline});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   return 0;
 }

@@ -111,9 +111,7 @@ int main(int argc, char** argv) {
   ratios.AddPair("10,000 draws a frame through the layer beside raw OpenGL", {"DeviceLayer", DeviceLayer},
                  {"RawOpenGlBaseline", RawOpenGlBaseline},
                  [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   if (scene.buffer) scene.buffer->Release();
   scene.layer.Release();
   return 0;

@@ -99,10 +99,7 @@ void EffectFrame(Scene* scene) {
 }
 
 void EffectPasses(benchmark::State& state) {
-  if (!g_scene) {
-    state.SkipWithError("no device or effect");
-    return;
-  }
+  if (!g_scene) return state.SkipWithError("no device or effect");
   EffectFrame(g_scene);
   for (auto _ : state) EffectFrame(g_scene);
 }
@@ -119,10 +116,7 @@ void RawFrame(const Scene& scene) {
 }
 
 void RawOpenGlBaseline(benchmark::State& state) {
-  if (!g_scene) {
-    state.SkipWithError("no device or effect");
-    return;
-  }
+  if (!g_scene) return state.SkipWithError("no device or effect");
   RawFrame(*g_scene);
   for (auto _ : state) RawFrame(*g_scene);
   g_scene->layer.device->Present(nullptr, nullptr, nullptr, nullptr);
@@ -137,9 +131,7 @@ int main(int argc, char** argv) {
   ratios.AddPair("10,000 effect pass cycles a frame beside raw OpenGL", {"EffectPasses", EffectPasses},
                  {"RawOpenGlBaseline", RawOpenGlBaseline},
                  [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   if (scene.effect) scene.effect->Release();
   if (scene.buffer) scene.buffer->Release();
   scene.layer.Release();

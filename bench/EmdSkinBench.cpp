@@ -196,9 +196,7 @@ int main(int argc, char** argv) {
                  {"UnskinnedDrawBaseline", UnskinnedDrawBaseline}, options);
   ratios.AddPair("2 MB mesh load beside reading its bytes", {"LoadBigMesh", LoadBigMesh},
                  {"ReadBigMeshBytesBaseline", ReadBigMeshBytesBaseline}, options);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);
   return 0;
 }

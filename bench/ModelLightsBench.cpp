@@ -139,9 +139,7 @@ int main(int argc, char** argv) {
                  {"AnimatedLitModels", AnimatedLitModels},
                  {"StillUnlitModelsBaseline", StillUnlitModelsBaseline},
                  [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   for (Model* model : bench.lit) DestroyNode(model);
   for (Model* model : bench.unlit) DestroyNode(model);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);

@@ -9,9 +9,7 @@
 //   RatioReporter ratios;
 //   ratios.AddPair("draws beside raw OpenGL", {"DeviceLayer", DeviceLayer}, {"RawOpenGl", RawOpenGl},
 //                  [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
-//   benchmark::Initialize(&argc, argv);
-//   benchmark::RunSpecifiedBenchmarks(&ratios);
-//   ratios.PrintRatios();
+//   ratios.RunPairs(&argc, argv);
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -26,6 +24,10 @@
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   static constexpr int Pairs = 9;
+
+  // Plain lines, counters inline: the sides of a pair alternate, and a table
+  // would print its header again at every change of counters.
+  RatioReporter() : ConsoleReporter(OO_None) {}
 
   using Body = std::function<void(benchmark::State&)>;
   using Options = std::function<void(benchmark::internal::Benchmark*)>;
@@ -76,6 +78,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return Ratio{what};
   }
 
+  // Takes the benchmark flags, runs every pair and prints the ratios.
+  void RunPairs(int* argc, char** argv) {
+    benchmark::Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(this);
+    PrintRatios();
+  }
+
+ private:
+  struct PairNames {
+    std::string what, measured, baseline;
+  };
+  struct Total {
+    double seconds = 0, iterations = 0;
+  };
+
   // One line per pair that ran.
   void PrintRatios() const {
     for (const PairNames& names : pairs_) {
@@ -88,14 +105,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     fflush(stdout);
   }
-
- private:
-  struct PairNames {
-    std::string what, measured, baseline;
-  };
-  struct Total {
-    double seconds = 0, iterations = 0;
-  };
 
   static std::string RunName(const std::string& name, int pair) {
     return name + "/pair:" + std::to_string(pair);

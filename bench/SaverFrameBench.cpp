@@ -51,9 +51,7 @@ int main(int argc, char** argv) {
                    {"SaverFrame", [&app](benchmark::State& state) { SaverFrame(state, &app); }},
                    {"ClearAndPresent", ClearAndPresent},
                    [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks(&ratios);
-    ratios.PrintRatios();
+    ratios.RunPairs(&argc, argv);
   }
   test::StopEngineDevice();
   return 0;

@@ -78,9 +78,7 @@ int main(int argc, char** argv) {
                  [](benchmark::internal::Benchmark* b) {
                    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
                  });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   rmdir(folder);
   return 0;
 }

@@ -90,9 +90,7 @@ int main(int argc, char** argv) {
   ratios.AddPair("loading a 1,000-node scene beside TinyXML's parse and walk", {"SceneLoad", SceneLoad},
                  {"TinyXmlParseAndWalk", TinyXmlParseAndWalk},
                  [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   remove(ScenePath().c_str());
   return 0;
 }

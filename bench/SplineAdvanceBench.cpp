@@ -58,8 +58,6 @@ int main(int argc, char** argv) {
   RatioReporter ratios;
   ratios.AddPair("1,000 travellers advanced beside as many Bezier points",
                  {"AdvanceTravellers", AdvanceTravellers}, {"PlainBezierPoints", PlainBezierPoints});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   return 0;
 }
