@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,21 +83,28 @@ BOOL EndUpdateResourceA(HANDLE handle, BOOL discard) {
   bool ok = true;
   if (!discard) {
     std::string file = update->image + BuildResourceTable(update->image.size(), update->resources);
-    ok = ReplaceFileAtomically(update->fileName, file, 0755);
+    ok = ReplaceFileAtomically(update->fileName, file, 0755, false);
   }
   delete update;
   return ok ? 1 : 0;
 }
 
+// Mapped, not read: only the pages of the table at the end are touched.
 bool EnumerateResources(const char* fileName, const ResourceVisitor& visit) {
-  std::string file;
-  if (!fileName || !ReadWholeFile(fileName, &file)) return false;
+  int fd = fileName ? open(fileName, O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) return false;
+  struct stat info;
+  void* data = fstat(fd, &info) == 0 && info.st_size > 0
+                   ? mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                   : MAP_FAILED;
+  close(fd);
+  if (data == MAP_FAILED) return false;
   std::vector<ResourceRecord> records;
   size_t tableStart = 0;
-  if (!ParseResourceTable(reinterpret_cast<const unsigned char*>(file.data()), file.size(), &records,
-                          &tableStart)) {
-    return false;
-  }
+  bool parsed = ParseResourceTable(static_cast<const unsigned char*>(data), static_cast<size_t>(info.st_size),
+                                   &records, &tableStart);
+  munmap(data, static_cast<size_t>(info.st_size));
+  if (!parsed) return false;
   for (const ResourceRecord& record : records) visit(record.type.c_str(), record.id, record.size);
   return true;
 }

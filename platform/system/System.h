@@ -44,8 +44,8 @@ void UseCNumericLocale();
 // ---- INI profiles (Windows profile semantics) ----------------------------
 // Sections and keys compare without regard to case; values are trimmed and
 // one pair of surrounding quotes is removed. Returns the length copied.
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                               char* out, DWORD size, const char* fileName);
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* out,
+                               DWORD size, const char* fileName);
 // A leading decimal number of the value; a value that is no number reads 0.
 unsigned int GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
                                    const char* fileName);
@@ -69,10 +69,8 @@ const REGSAM KEY_ALL_ACCESS = 0xF003F;
 
 LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
                      REGSAM access, void* security, HKEY* result, DWORD* disposition);
-LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* size);
-LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD size);
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
+LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LONG RegFlushKey(HKEY key);
 LONG RegCloseKey(HKEY key);
 
@@ -107,10 +105,16 @@ FILE* OpenTextFile(const char* path, const char* mode);
 std::string UserConfigFolder();
 // Creates the folder and its parents (mode 0700); true when it exists then.
 bool CreateFolders(const std::string& path);
-// Writes a temporary file beside `path`, syncs it and renames it over the
-// old one, so a crash never leaves a half-written file in its place. The
-// file keeps its mode; a new one gets `newFileMode` less the umask.
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode = 0600);
+// Writes a temporary file beside `path` and renames it over the old one, so
+// no reader ever sees a half-written file. Durable (the default), it is
+// synced before the rename, so a crash too leaves the old or the new file
+// whole; without, a crash may lose the new bytes (for files rewritten or
+// deleted soon after, or synced once at the end with SyncFile). The file
+// keeps its mode; a new one gets `newFileMode` less the umask.
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode = 0600,
+                           bool durable = true);
+// Writes the file's bytes and its folder's entry to disk; false when it cannot.
+bool SyncFile(const std::string& path);
 // The whole file as bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 // The process's working folder, or "" when it cannot be read.
@@ -136,7 +140,8 @@ void* LockResource(HGLOBAL data);
 void SetResourceModulePath(const char* path);
 
 // Rewriting a file's table: updates collect until EndUpdateResourceA writes
-// them (discard false) by replacing the file. A null or empty data deletes.
+// them (discard false) by replacing the file whole, atomically but not
+// synced (SyncFile makes it durable). A null or empty data deletes.
 HANDLE BeginUpdateResourceA(const char* fileName, BOOL deleteExistingResources);
 BOOL UpdateResourceA(HANDLE update, const char* type, const char* name, WORD language, const void* data,
                      DWORD size);
@@ -164,9 +169,17 @@ bool ReadClipboardText(char* out, size_t size);
 bool WriteClipboardText(const char* text);
 
 // ---- Processes ------------------------------------------------------------
-// Runs argv[0] (from PATH) with the null-ended argument vector, never through
-// a shell, and waits: the exit status, or -1 when it did not start or exit.
-int RunProcess(const char* const* argv);
+// What RunProcess answers when its time limit ended the process.
+const int kProcessTimedOut = -2;
+// Runs argv[0] (from PATH unless it holds a slash) with the null-ended
+// argument vector, never through a shell, and waits: the exit status, or -1
+// when it did not start or a signal ended it. With a limit (milliseconds,
+// 0 for none) a process still running when it passes is killed, and the
+// answer is kProcessTimedOut.
+int RunProcess(const char* const* argv, uint64_t timeLimitMs = 0);
+// The folder of the running executable, without a trailing slash; "" when
+// it cannot be read.
+std::string ProgramFolder();
 
 // ---- Libraries ------------------------------------------------------------
 // Shared objects loaded at run time (dlopen, symbols kept local to the

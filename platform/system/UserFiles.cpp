@@ -1,4 +1,5 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,15 +61,30 @@ std::string CurrentFolder() {
   return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode) {
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode,
+                           bool durable) {
   mode_t mode = ModeFor(path, newFileMode);
   std::string temporary = path + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return false;
   bool written = WriteAll(fd, bytes) && fchmod(fd, mode) == 0;
-  written = fsync(fd) == 0 && written;
+  if (durable) written = fsync(fd) == 0 && written;
   written = close(fd) == 0 && written;
   if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
   unlink(temporary.c_str());
   return false;
+}
+
+bool SyncFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0;
+  close(fd);
+  size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  synced = fsync(fd) == 0 && synced;
+  close(fd);
+  return synced;
 }
