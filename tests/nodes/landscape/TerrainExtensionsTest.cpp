@@ -9,34 +9,12 @@
 #include "nodes/landscape/GlobalShadow.h"
 #include "nodes/landscape/Grass.h"
 #include "nodes/landscape/TerraHide.h"
-#include "scene/GfxTypeDesc.h"
 #include "scene/RenderQueue.h"
 #include "tests/nodes/landscape/TerrainDevice.h"
 
 namespace {
 
-class TerrainExtensionsTest : public test::TerrainDevice {
- protected:
-  void TearDown() override {
-    for (NodeGfx* extension : extensions_) DestroyGfx(extension);
-    extensions_.clear();
-    TerrainDevice::TearDown();
-  }
-  template <class T>
-  T* Attach(Terrain* terrain) {
-    T* extension = static_cast<T*>(T::Descriptor()->Create());
-    extension->AttachTo(terrain);
-    extensions_.push_back(extension);
-    return extension;
-  }
-  template <class T>
-  T* CloneOf(T* source) {
-    T* copy = static_cast<T*>(T::Descriptor()->Clone(source));
-    extensions_.push_back(copy);
-    return copy;
-  }
-  std::vector<NodeGfx*> extensions_;
-};
+using TerrainExtensionsTest = test::TerrainDevice;
 
 // A 21 x 21 grid over 20 x 20: cells of one unit, point (c, r) at (c - 10, 10 - r).
 Terrain* UnitGrid(Terrain* terrain) {
