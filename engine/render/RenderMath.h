@@ -61,5 +61,10 @@ void EulerAnglesToMatrix(D3DXMATRIX& out, float x, float y, float z, int order);
 void MoveTowards(float& value, float target, float speed, float dt);
 // 0.1 * |clip-space z + 1| of the point under the device's view and projection.
 float ViewDepthScale(float x, float y, float z, const RenderDevice& device);
+// The ray from the device's eye through the cursor (viewport fractions, y
+// downwards): direction x' right + y' up + look with x' = (2x - 1) / P._11
+// and y' = -(2y - 1) / P._22, from the inverse view matrix's rows.
+void CursorRay(float cursorX, float cursorY, const RenderDevice& device, D3DXVECTOR3& origin,
+               D3DXVECTOR3& direction);
 // Scaling (sx, sy, 0), then rotation about X by -pitch, then about Y by 90 - yaw.
 void OrientedScaleMatrix(D3DXMATRIX& out, float yaw, float pitch, float sx, float sy);

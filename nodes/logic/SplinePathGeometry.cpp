@@ -128,6 +128,7 @@ void SplinePath::GenerateTangents() {
 bool SplinePath::InsertPoint(float px, float py, float pz, float yaw, float pitch, float keyTime) {
   if (selectedRecord < 0 || selectedRecord >= recordCount) return false;
   if (selectedRecord % 3 != 0) {
+    SyncGizmo(gizmo);
     Restart(0);
     return false;
   }
@@ -163,6 +164,7 @@ bool SplinePath::InsertPoint(float px, float py, float pz, float yaw, float pitc
   }
   selectedRecord = newKey;
   Rebuild();
+  SyncGizmo(gizmo);
   Restart(0);
   return true;
 }

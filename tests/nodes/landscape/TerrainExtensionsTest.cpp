@@ -116,7 +116,7 @@ TEST_F(TerrainExtensionsTest, GrassBuildsFourTrianglesATuft) {
   EXPECT_EQ(3, grass->layers[0].density[4 + 2 * 20]);  // point 40 of 18 x 18 is (4, 2)
 
   Grass* copy = CloneOf(grass);
-  copy->selected = 0;
+  copy->selectedLayer = 0;
   copy->DeleteSelectedLayer();
   EXPECT_EQ(2u, grass->layers.size());
   EXPECT_NE(grass->layers[1].chunks[0].vertexBuffer, copy->layers[0].chunks[0].vertexBuffer);
