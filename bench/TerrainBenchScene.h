@@ -28,6 +28,7 @@
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
 #include "tests/support/device/EngineDevice.h"
+#include "tools/hudtextures/Canvas.h"
 
 namespace bench {
 
@@ -90,7 +91,7 @@ struct TerrainBenchScene {
 
  private:
   bool StartDevice(test::VideoDriver driver) {
-    if (!test::StartEngineDevice(Width, Height, driver)) return false;
+    if (!test::StartEngineDevice(Width, Height, driver) || !test::PresentImmediately()) return false;
     g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
     g_TextureManager.SetPacked(false);
     D3DXVECTOR3 eye(0, 40, -150), at(0, 0, 0), up(0, 1, 0);
@@ -101,28 +102,17 @@ struct TerrainBenchScene {
 
   // A 64 x 64 picture of one colour with a little grain, as a BMP.
   static void WritePicture(const std::string& path, int red, int green, int blue) {
-    const int size = 64, rowBytes = size * 3, dataSize = rowBytes * size;
-    std::string file(54 + dataSize, '\0');
-    auto put = [&file](int at, uint32_t value, int bytes) {
-      for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put(2, 54 + dataSize, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, size, 4);
-    put(22, size, 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, dataSize, 4);
-    for (int i = 0; i < size * size; ++i) {
-      const int grain = CrtRand() % 32;
-      file[54 + i * 3] = static_cast<char>(std::min(255, blue + grain));
-      file[55 + i * 3] = static_cast<char>(std::min(255, green + grain));
-      file[56 + i * 3] = static_cast<char>(std::min(255, red + grain));
+    Canvas picture(64, 64);
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        const int grain = CrtRand() % 32;
+        auto channel = [grain](int value) {
+          return static_cast<unsigned char>(std::min(255, value + grain));
+        };
+        picture.Set(x, y, {channel(red), channel(green), channel(blue), 255});
+      }
     }
-    ReplaceFileAtomically(path, file);
+    picture.SaveBmp(path);
   }
 
   void MakeTerrain(int layerCount) {

@@ -9,9 +9,6 @@
 
 namespace {
 
-const int kPairs = 11;
-const int kFramesPerSample = 5;
-
 bench::TerrainBenchScene* g_scene = nullptr;
 
 void DrawTerrainFrame() { g_scene->DrawFrame(); }
@@ -31,32 +28,27 @@ void DrawPlainFrame() {
 
 void TerrainFrames(benchmark::State& state) {
   if (!g_scene) return state.SkipWithError("no device or effect");
+  DrawTerrainFrame();
   for (auto _ : state) DrawTerrainFrame();
 }
-BENCHMARK(TerrainFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PlainDrawBaseline(benchmark::State& state) {
   if (!g_scene) return state.SkipWithError("no device or effect");
+  DrawPlainFrame();
   for (auto _ : state) DrawPlainFrame();
 }
-BENCHMARK(PlainDrawBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static bench::TerrainBenchScene scene;
   if (scene.Prepare({"Terra"})) g_scene = &scene;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_scene) {
-    DrawTerrainFrame();
-    DrawPlainFrame();
-    const PairedRatio ratio = MeasureInterleaved(DrawTerrainFrame, DrawPlainFrame, kPairs, kFramesPerSample);
-    PrintPairedRatio(
-        "256 x 256-cell terrain, 4 layers, 3 lights, fog beside one plain draw (target at most 1.3x)", ratio,
-        kPairs);
-  }
+  RatioReporter ratios;
+  ratios.AddPair(
+      "256 x 256-cell terrain, 4 layers, 3 lights, fog beside one plain draw (target at most 1.3x)",
+      {"TerrainFrames", TerrainFrames}, {"PlainDrawBaseline", PlainDrawBaseline},
+      [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
+  ratios.RunPairs(&argc, argv);
   scene.Release();
   return 0;
 }

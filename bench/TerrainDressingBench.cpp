@@ -13,8 +13,6 @@
 
 namespace {
 
-const int kPairs = 11;
-const int kFramesPerSample = 5;
 const int kTufts = 10000;
 const int kDecalColumns = 10, kDecalRows = 5;
 // The layer the scene's grass patches are on.
@@ -93,34 +91,30 @@ void DrawBareFrame() { g_scene->DrawFrame(); }
 
 void DressedTerrainFrames(benchmark::State& state) {
   if (!g_dressing) return state.SkipWithError("no device, effect or dressing");
+  DrawDressedFrame();
   for (auto _ : state) DrawDressedFrame();
 }
-BENCHMARK(DressedTerrainFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BareTerrainBaseline(benchmark::State& state) {
   if (!g_dressing) return state.SkipWithError("no device, effect or dressing");
+  DrawBareFrame();
   for (auto _ : state) DrawBareFrame();
 }
-BENCHMARK(BareTerrainBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static bench::TerrainBenchScene scene;
   static Dressing dressing;
   if (scene.Prepare({"Terra", "Grass"}) && Dress(scene, dressing)) {
     g_scene = &scene;
     g_dressing = &dressing;
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_dressing) {
-    DrawDressedFrame();
-    DrawBareFrame();
-    const PairedRatio ratio = MeasureInterleaved(DrawDressedFrame, DrawBareFrame, kPairs, kFramesPerSample);
-    PrintPairedRatio("256 x 256-cell terrain with 10,000 tufts and 50 decals beside it bare", ratio, kPairs);
-  }
+  RatioReporter ratios;
+  ratios.AddPair("256 x 256-cell terrain with 10,000 tufts and 50 decals beside it bare",
+                 {"DressedTerrainFrames", DressedTerrainFrames}, {"BareTerrainBaseline", BareTerrainBaseline},
+                 [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
+  ratios.RunPairs(&argc, argv);
   for (NodeGfx* extension : {static_cast<NodeGfx*>(dressing.decals), static_cast<NodeGfx*>(dressing.grass)})
     if (extension) DestroyGfx(extension);
   scene.Release();

@@ -1,9 +1,8 @@
 // What the nodes' and extensions' editor-mouse operations ask of the GUI in
-// each input step: the left button's state as the GUI tracks it, the widget
-// event recorded in this step, whether the cursor is over the GUI and
-// whether a built-in modal dialog is open. The GUI root answers once the
-// tools run it (Install); until then, and in the saver, there is no GUI:
-// nothing pressed, no event, nothing in the way. Tests install their own.
+// each input step: whether it runs, the left button's state as it tracks it,
+// the widget event recorded in this step, whether the cursor is over it and
+// whether a built-in modal dialog is open. The answers are the GUI root's;
+// tests install answers of their own.
 #pragma once
 
 class EditorGui {
@@ -13,16 +12,17 @@ class EditorGui {
 
   virtual ~EditorGui() = default;
 
-  virtual bool IsInitialised() { return false; }
-  virtual int MouseState() { return 0; }
+  // The GUI root has been set up (the tools run it; the saver never does).
+  virtual bool IsInitialised();
+  virtual int MouseState();
   // The last event's code in this step, 0 for none.
-  virtual int LastEventCode() { return 0; }
-  virtual bool IsMouseOverGui(int pixelX, int pixelY) { return false; }
-  virtual bool IsModal() { return false; }
+  virtual int LastEventCode();
+  virtual bool IsMouseOverGui(int pixelX, int pixelY);
+  virtual bool IsModal();
 
-  // The installed answers, or the no-GUI ones.
+  // The installed answers, or the GUI root's.
   static EditorGui& Current();
-  // Null puts the no-GUI answers back. The caller keeps the object alive
-  // while it is installed.
+  // Null puts the GUI root's answers back. The caller keeps the object
+  // alive while it is installed.
   static void Install(EditorGui* answers);
 };

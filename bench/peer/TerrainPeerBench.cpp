@@ -25,8 +25,6 @@ namespace {
 
 using namespace irr;
 
-const int kPairs = 11;
-const int kFramesPerSample = 5;
 const int kCheckedFrames = 60;
 const u32 kTriangles = 2 * 256 * 256;
 const float kFieldOfView = 60.0f;
@@ -208,20 +206,19 @@ void IrrlichtFrame() { g_peer->Frame(); }
 
 void OurTerrainFrames(benchmark::State& state) {
   if (!g_peer) return state.SkipWithError("no display, device, effect or Irrlicht terrain");
+  OurFrame();
   for (auto _ : state) OurFrame();
 }
-BENCHMARK(OurTerrainFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void IrrlichtTerrainFrames(benchmark::State& state) {
   if (!g_peer) return state.SkipWithError("no display, device, effect or Irrlicht terrain");
+  IrrlichtFrame();
   for (auto _ : state) IrrlichtFrame();
 }
-BENCHMARK(IrrlichtTerrainFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static OurSide ours;
   static IrrlichtSide peer;
   if (ours.Start()) {
@@ -230,16 +227,12 @@ int main(int argc, char** argv) {
   }
   const char* threads = getenv("LP_NUM_THREADS");
   printf("llvmpipe threads: %s (one process, so the same for both)\n", threads ? threads : "driver default");
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  int status = 1;
-  if (g_peer) {
-    const PairedRatio ratio = MeasureInterleaved(OurFrame, IrrlichtFrame, kPairs, kFramesPerSample);
-    PrintPairedRatio("257 x 257-point terrain, ours beside Irrlicht's terrain node (target at most 1.0x)",
-                     ratio, kPairs);
-    status = 0;
-  }
+  RatioReporter ratios;
+  ratios.AddPair("257 x 257-point terrain, ours beside Irrlicht's terrain node (target at most 1.0x)",
+                 {"OurTerrainFrames", OurTerrainFrames}, {"IrrlichtTerrainFrames", IrrlichtTerrainFrames},
+                 [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
+  ratios.RunPairs(&argc, argv);
   peer.Stop();
   ours.scene.Release();
-  return status;
+  return g_peer ? 0 : 1;
 }

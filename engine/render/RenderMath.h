@@ -27,6 +27,8 @@ void Vec3Set(D3DXVECTOR3& out, float x, float y, float z);
 float Vec3LengthSq(const D3DXVECTOR3& v);
 float Vec3Length(const D3DXVECTOR3& v);
 float Vec3Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b);
+// The unit vector along v; the zero vector for a zero v.
+D3DXVECTOR3 Vec3Normalised(const D3DXVECTOR3& v);
 // The determinant of the rows (a b c), (d e f), (g h i).
 float Determinant3x3(float a, float b, float c, float d, float e, float f, float g, float h, float i);
 

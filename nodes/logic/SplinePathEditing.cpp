@@ -24,23 +24,9 @@ const float MaxSpeed = 35.0f;
 const int LoopedMinimum = 8;
 const int LoopMinimum = 5;
 
-D3DXVECTOR3 PositionOf(const SplinePoint& point) { return D3DXVECTOR3(point.x, point.y, point.z); }
-
-void SetPosition(SplinePoint& point, const D3DXVECTOR3& position) {
-  point.x = position.x;
-  point.y = position.y;
-  point.z = position.z;
-}
-
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v) {
-  D3DXVECTOR3 out;
-  D3DXVec3Normalize(&out, &v);
-  return out;
-}
-
 // The point `length` from the key, on the side away from `opposite`.
 D3DXVECTOR3 Opposite(const D3DXVECTOR3& key, const D3DXVECTOR3& opposite, float length) {
-  return key + Normalised(key - opposite) * length;
+  return key + Vec3Normalised(key - opposite) * length;
 }
 
 }  // namespace
@@ -74,9 +60,9 @@ int SplinePath::PartnerOfHandle(int handle) const {
 void SplinePath::TurnPartner(int handle) {
   const int partner = PartnerOfHandle(handle);
   if (partner < 0 || partner >= recordCount) return;
-  const D3DXVECTOR3 key = PositionOf(points[KeyOfHandle(handle)]);
-  const float length = Vec3Length(PositionOf(points[partner]) - key);
-  SetPosition(points[partner], Opposite(key, PositionOf(points[handle]), length));
+  const D3DXVECTOR3 key = points[KeyOfHandle(handle)].Position();
+  const float length = Vec3Length(points[partner].Position() - key);
+  points[partner].SetPosition(Opposite(key, points[handle].Position(), length));
 }
 
 // Keys always; handles only while their key does not generate them.
@@ -140,7 +126,7 @@ void SplinePath::PickPoint(float cursorX, float cursorY) {
 
 void SplinePath::MoveRecordBy(int index, const D3DXVECTOR3& delta) {
   if (index < 0 || index >= recordCount) return;
-  SetPosition(points[index], PositionOf(points[index]) + delta);
+  points[index].SetPosition(points[index].Position() + delta);
 }
 
 void SplinePath::MoveSelectedPointTo(float px, float py, float pz) {
@@ -148,18 +134,18 @@ void SplinePath::MoveSelectedPointTo(float px, float py, float pz) {
   const int s = selectedRecord;
   const D3DXVECTOR3 target(px, py, pz);
   if (s % 3 != 0) {
-    SetPosition(points[s], target);
+    points[s].SetPosition(target);
     TurnPartner(s);
     UpdateGeometry();
     return;
   }
-  const D3DXVECTOR3 delta = target - PositionOf(points[s]);
-  SetPosition(points[s], target);
+  const D3DXVECTOR3 delta = target - points[s].Position();
+  points[s].SetPosition(target);
   if (recordCount < 2) return;
   if (s > 0) MoveRecordBy(s - 1, delta);
   if (s < recordCount - 1) MoveRecordBy(s + 1, delta);
   if (s == 0 && Loped) {
-    SetPosition(points[recordCount - 1], target);
+    points[recordCount - 1].SetPosition(target);
     MoveRecordBy(recordCount - 2, delta);
   }
 }
@@ -193,9 +179,9 @@ void SplinePath::DeleteSelectedPoint() {
     if (selectedRecord > recordCount - 1) selectedRecord = recordCount - 1;
     if (s == 0 && Loped) {
       const int last = recordCount - 1;
-      const float length = Vec3Length(PositionOf(points[last - 1]) - PositionOf(points[last]));
-      SetPosition(points[last], PositionOf(points[0]));
-      SetPosition(points[last - 1], Opposite(PositionOf(points[0]), PositionOf(points[1]), length));
+      const float length = Vec3Length(points[last - 1].Position() - points[last].Position());
+      points[last].SetPosition(points[0].Position());
+      points[last - 1].SetPosition(Opposite(points[0].Position(), points[1].Position(), length));
     }
     Rebuild();
   }
@@ -212,10 +198,10 @@ void SplinePath::ToggleLoop() {
   }
   Loped = true;
   const int last = recordCount - 1;
-  const D3DXVECTOR3 key0 = PositionOf(points[0]);
-  const float length = Vec3Length(PositionOf(points[last - 1]) - PositionOf(points[last]));
-  SetPosition(points[last - 1], Opposite(key0, PositionOf(points[1]), length));
-  SetPosition(points[last], key0);
+  const D3DXVECTOR3 key0 = points[0].Position();
+  const float length = Vec3Length(points[last - 1].Position() - points[last].Position());
+  points[last - 1].SetPosition(Opposite(key0, points[1].Position(), length));
+  points[last].SetPosition(key0);
   points[last].Speed = points[0].Speed;
   UpdateGeometry();
   SyncGizmo(gizmo);
@@ -306,7 +292,7 @@ void SplinePath::ApplyGizmo(const TransformGizmo& link) {
   const D3DXVECTOR3 offset(offsetX, offsetY, offsetZ);
   const D3DXVECTOR3 local = link.Position - offset;
   if (selectedRecord >= 0 && selectedRecord < recordCount) {
-    const D3DXVECTOR3 delta = local - PositionOf(points[selectedRecord]);
+    const D3DXVECTOR3 delta = local - points[selectedRecord].Position();
     if (delta != D3DXVECTOR3(0, 0, 0)) MoveSelectedPointBy(delta.x, delta.y, delta.z);
     if (selectedRecord % 3 != 0) return;
     D3DXQUATERNION turn;
