@@ -1,5 +1,7 @@
 #include "nodes/NodeTypes.h"
 
+#include "nodes/landscape/FlatOcean.h"
+#include "nodes/landscape/SkyBox.h"
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/AnimatedCamera.h"
 #include "nodes/logic/CameraTrack.h"
@@ -35,6 +37,8 @@
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
+  nodes.Register(FlatOcean::Descriptor());
+  nodes.Register(SkyBox::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());

@@ -10,8 +10,6 @@
 
 #include "engine/files/NumericLocaleScope.h"
 
-namespace {
-
 std::string EscapeAttribute(const char* text) {
   std::string escaped;
   for (const char* c = text; *c; ++c) {
@@ -35,6 +33,8 @@ std::string EscapeAttribute(const char* text) {
   }
   return escaped;
 }
+
+namespace {
 
 // The "val" text of the first child element of that name; null when the
 // element or its attribute is missing.
