@@ -1,11 +1,11 @@
 #include "tools/hudtextures/Canvas.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-
-#include <stb_image_write.h>
 
 namespace {
 
@@ -91,6 +91,11 @@ void Canvas::RadialGradient(float cx, float cy, float radius, Rgba inner, Rgba o
   }
 }
 
+void Canvas::Set(int x, int y, Rgba colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[y * width_ + x] = colour;
+}
+
 // Type 2 (uncompressed true colour), 32 bits, rows from the top.
 bool Canvas::SaveTga(const std::string& path) const {
   unsigned char header[18] = {0, 0, 2};
@@ -108,11 +113,19 @@ bool Canvas::SaveTga(const std::string& path) const {
   return fclose(file) == 0 && written;
 }
 
-bool Canvas::SaveJpeg(const std::string& path) const {
+std::vector<unsigned char> Canvas::Rgb() const {
   std::vector<unsigned char> rgb;
   rgb.reserve(pixels_.size() * 3);
   for (const Rgba& pixel : pixels_) rgb.insert(rgb.end(), {pixel.r, pixel.g, pixel.b});
-  return stbi_write_jpg(path.c_str(), width_, height_, 3, rgb.data(), 92) != 0;
+  return rgb;
+}
+
+bool Canvas::SaveJpeg(const std::string& path) const {
+  return stbi_write_jpg(path.c_str(), width_, height_, 3, Rgb().data(), 92) != 0;
+}
+
+bool Canvas::SaveBmp(const std::string& path) const {
+  return stbi_write_bmp(path.c_str(), width_, height_, 3, Rgb().data()) != 0;
 }
 
 bool Canvas::MakeFolder(const std::string& path) {
