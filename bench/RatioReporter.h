@@ -1,6 +1,5 @@
 // Keeps each benchmark's time per iteration, so a benchmark's main can print
-// its ratio to the baseline measured in the same run; and measures a ratio
-// as the median of interleaved pairs (A, B, A, B ...) with its spread.
+// its ratio to the baseline measured in the same run.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -21,47 +20,49 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
-// A / B over interleaved pairs: the median of the pairs' ratios, the middle
-// half of them (first to third quartile) and the median times of each side.
-struct InterleavedRatio {
-  double median = 0, low = 0, high = 0;
-  double aMicroseconds = 0, bMicroseconds = 0;
-  int pairs = 0;
+// A ratio of two timed runs as the median over interleaved pairs (A, B, A,
+// B ...), so both sides meet the same machine state, with the lowest and
+// highest pair ratio as its spread.
+struct PairedRatio {
+  double median = 0;
+  double lowest = 0;
+  double highest = 0;
+  // Median seconds of one call of each side.
+  double aSeconds = 0;
+  double bSeconds = 0;
 };
 
-// Times `a` then `b`, `pairs` times, each sample `repeats` calls in a row.
-template <class StepA, class StepB>
-InterleavedRatio MeasureInterleaved(StepA a, StepB b, int pairs = 31, int repeats = 10) {
-  auto sample = [repeats](auto& step) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repeats; ++i) step();
-    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / repeats;
+// Each pair times `rounds` calls of a, then `rounds` calls of b.
+template <class A, class B>
+PairedRatio MeasureInterleaved(A a, B b, int pairs, int rounds) {
+  using Clock = std::chrono::steady_clock;
+  auto time = [rounds](auto& run) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < rounds; ++i) run();
+    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
   };
-  a();
-  b();
   std::vector<double> ratios, aTimes, bTimes;
   for (int pair = 0; pair < pairs; ++pair) {
-    aTimes.push_back(sample(a));
-    bTimes.push_back(sample(b));
+    aTimes.push_back(time(a));
+    bTimes.push_back(time(b));
     ratios.push_back(bTimes.back() > 0 ? aTimes.back() / bTimes.back() : 0);
   }
-  auto at = [](std::vector<double> values, double share) {
+  auto median = [](std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[size_t(share * double(values.size() - 1) + 0.5)];
+    return values.empty() ? 0.0 : values[values.size() / 2];
   };
-  InterleavedRatio ratio;
-  ratio.median = at(ratios, 0.5);
-  ratio.low = at(ratios, 0.25);
-  ratio.high = at(ratios, 0.75);
-  ratio.aMicroseconds = at(aTimes, 0.5);
-  ratio.bMicroseconds = at(bTimes, 0.5);
-  ratio.pairs = pairs;
-  return ratio;
+  PairedRatio result;
+  result.median = median(ratios);
+  result.lowest = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+  result.highest = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+  result.aSeconds = median(aTimes);
+  result.bSeconds = median(bTimes);
+  return result;
 }
 
-inline void PrintInterleavedRatio(const char* what, const InterleavedRatio& ratio) {
-  printf("%s: %.1f us beside %.1f us, ratio %.2f (middle half %.2f to %.2f over %d interleaved pairs)\n",
-         what, ratio.aMicroseconds, ratio.bMicroseconds, ratio.median, ratio.low, ratio.high, ratio.pairs);
+// "<what>: <a> ms beside <b> ms, ratio <median> (<lowest> .. <highest> over <pairs> pairs)".
+inline void PrintPairedRatio(const char* what, const PairedRatio& ratio, int pairs) {
+  printf("%s: %.3f ms beside %.3f ms, ratio %.2f (%.2f .. %.2f over %d pairs)\n", what, ratio.aSeconds * 1e3,
+         ratio.bSeconds * 1e3, ratio.median, ratio.lowest, ratio.highest, pairs);
   fflush(stdout);
 }

@@ -190,10 +190,13 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (g_bench) {
-    PrintInterleavedRatio("demo frame with the flat sea beside the frame without water",
-                          MeasureInterleaved([] { DrawFrame(true); }, [] { DrawFrame(false); }, 21, 5));
-    PrintInterleavedRatio("normal-map field and upload beside a plain write of its texels",
-                          MeasureInterleaved(NormalMapHeightsAndUpload, PlainTexelWrite, 31, 20));
+    const int framePairs = 21, fieldPairs = 31;
+    PrintPairedRatio("demo frame with the flat sea beside the frame without water",
+                     MeasureInterleaved([] { DrawFrame(true); }, [] { DrawFrame(false); }, framePairs, 5),
+                     framePairs);
+    PrintPairedRatio("normal-map field and upload beside a plain write of its texels",
+                     MeasureInterleaved(NormalMapHeightsAndUpload, PlainTexelWrite, fieldPairs, 20),
+                     fieldPairs);
   } else {
     fprintf(stderr, "water frame: no device, effects or content\n");
   }

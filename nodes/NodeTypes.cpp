@@ -1,7 +1,12 @@
 #include "nodes/NodeTypes.h"
 
+#include "nodes/landscape/Decals.h"
 #include "nodes/landscape/FlatOcean.h"
+#include "nodes/landscape/GlobalShadow.h"
+#include "nodes/landscape/Grass.h"
 #include "nodes/landscape/SkyBox.h"
+#include "nodes/landscape/TerraHide.h"
+#include "nodes/landscape/Terrain.h"
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/AnimatedCamera.h"
 #include "nodes/logic/CameraTrack.h"
@@ -37,6 +42,7 @@
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
+  nodes.Register(Terrain::Descriptor());
   nodes.Register(FlatOcean::Descriptor());
   nodes.Register(SkyBox::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
@@ -56,5 +62,10 @@ void RegisterSceneTypes() {
   nodes.Register(Music::Descriptor());
   nodes.Register(SFX::Descriptor());
   nodes.Register(SaverController::Descriptor());
-  GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
+  GfxTypeRegistry& extensions = GfxTypeRegistry::Instance();
+  extensions.Register(Decals::Descriptor());
+  extensions.Register(Grass::Descriptor());
+  extensions.Register(GlobalShadow::Descriptor());
+  extensions.Register(TerraHide::Descriptor());
+  extensions.Register(GFXTrack::Descriptor());
 }

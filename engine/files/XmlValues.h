@@ -13,12 +13,12 @@
 
 class TiXmlNode;
 
+// The text with & < > " written as entities, for an attribute value.
+std::string EscapeXmlAttribute(const char* text);
+
 void WriteFloatProperty(TextFileWriter& writer, int indent, const char* name, const float* value);
 void WriteBoolProperty(TextFileWriter& writer, int indent, const char* name, const bool* value);
 void WriteIntProperty(TextFileWriter& writer, int indent, const char* name, const int* value);
-// The text with & < > " written as entities, so that it reads back from an
-// attribute whatever it holds.
-std::string EscapeAttribute(const char* text);
 // The text is escaped (& < > ") so that any text reads back.
 void WriteStringProperty(TextFileWriter& writer, int indent, const char* name, const char* value);
 // A matrix element holding one value element per entry, a level deeper:

@@ -76,7 +76,7 @@ void SkyBox::Init() {
 
 void SkyBox::SaveProperties(TextFileWriter& writer) {
   for (const SideRecord& side : sides)
-    writer.WriteIndented(5, "<Side val=\"%s\">\n</Side>\n", EscapeAttribute(side.fileName).c_str());
+    writer.WriteIndented(5, "<Side val=\"%s\">\n</Side>\n", EscapeXmlAttribute(side.fileName).c_str());
 }
 
 // The "Side" children in order, one per side; a missing one leaves its side.

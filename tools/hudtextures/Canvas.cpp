@@ -91,11 +91,6 @@ void Canvas::RadialGradient(float cx, float cy, float radius, Rgba inner, Rgba o
   }
 }
 
-void Canvas::Set(int x, int y, Rgba colour) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[y * width_ + x] = colour;
-}
-
 // Type 2 (uncompressed true colour), 32 bits, rows from the top.
 bool Canvas::SaveTga(const std::string& path) const {
   unsigned char header[18] = {0, 0, 2};
@@ -111,6 +106,10 @@ bool Canvas::SaveTga(const std::string& path) const {
   if (!file) return false;
   bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return fclose(file) == 0 && written;
+}
+
+void Canvas::Set(int x, int y, Rgba colour) {
+  if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[y * width_ + x] = colour;
 }
 
 std::vector<unsigned char> Canvas::Rgb() const {

@@ -1,7 +1,6 @@
 // A picture drawn in software: straight-alpha RGBA pixels, anti-aliased
-// strokes, discs and rings composited "over" what is there, pixels set one
-// by one, and saving as an uncompressed 32-bit TGA (alpha kept), a JPEG or a
-// 24-bit BMP.
+// strokes, discs and rings composited "over" what is there, and saving as
+// an uncompressed 32-bit TGA (alpha kept), a JPEG or a 24-bit BMP.
 #pragma once
 
 #include <string>
@@ -24,19 +23,19 @@ class Canvas {
   void Ring(float cx, float cy, float radius, float width, Rgba colour);
   // Replaces every pixel: `inner` at the centre to `outer` at the radius and beyond.
   void RadialGradient(float cx, float cy, float radius, Rgba inner, Rgba outer);
+
   // Replaces one pixel; nothing outside the picture.
   void Set(int x, int y, Rgba colour);
-  Rgba At(int x, int y) const { return pixels_[y * width_ + x]; }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
   bool SaveTga(const std::string& path) const;
-  bool SaveJpeg(const std::string& path) const;
+  // 24-bit, alpha dropped.
   bool SaveBmp(const std::string& path) const;
+  bool SaveJpeg(const std::string& path) const;
   static bool MakeFolder(const std::string& path);
 
  private:
-  // The pixels without alpha, rows from the top.
   std::vector<unsigned char> Rgb() const;
   // Composites the colour over the pixel with `coverage` (0..1) of its alpha.
   void Blend(int x, int y, Rgba colour, float coverage);

@@ -11,7 +11,7 @@
 
 #include "engine/assets/EffectManager.h"
 #include "engine/render/TextureManager.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace test {
