@@ -4,6 +4,9 @@
 #include "nodes/landscape/FlatOcean.h"
 #include "nodes/landscape/GlobalShadow.h"
 #include "nodes/landscape/Grass.h"
+#include "nodes/landscape/Ocean.h"
+#include "nodes/landscape/ProjTexture.h"
+#include "nodes/landscape/Reflection.h"
 #include "nodes/landscape/SkyBox.h"
 #include "nodes/landscape/TerraHide.h"
 #include "nodes/landscape/Terrain.h"
@@ -44,6 +47,7 @@ void RegisterSceneTypes() {
   nodes.Register(Model::Descriptor());
   nodes.Register(Terrain::Descriptor());
   nodes.Register(FlatOcean::Descriptor());
+  nodes.Register(Ocean::Descriptor());
   nodes.Register(SkyBox::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
@@ -67,5 +71,7 @@ void RegisterSceneTypes() {
   extensions.Register(Grass::Descriptor());
   extensions.Register(GlobalShadow::Descriptor());
   extensions.Register(TerraHide::Descriptor());
+  extensions.Register(ProjTexture::Descriptor());
+  extensions.Register(Reflection::Descriptor());
   extensions.Register(GFXTrack::Descriptor());
 }
