@@ -1,11 +1,13 @@
 // envtextures <output folder>: draws the sky and water pictures into a
 // folder laid out like Data/: the sky box's six sides, the same sky as a
-// cube map, the animated water with its frames and the Fresnel ramp.
+// cube map, the animated water with its frames, the Fresnel ramp, the
+// ocean's bump picture and the platform marking projected onto the ocean.
 #include <cstdio>
 #include <string>
 
 #include "nodes/landscape/SkyBoxMesh.h"
 #include "platform/system/System.h"
+#include "tools/envtextures/MarkingPainter.h"
 #include "tools/envtextures/SkyPainter.h"
 #include "tools/envtextures/WaterPainter.h"
 
@@ -14,6 +16,7 @@ namespace {
 const int kSideSize = 512;
 const int kCubeSize = 128;
 const int kWaterSize = 128;
+const int kMarkingSize = 256;
 const char* const kSideNames[SkyBoxMesh::SideCount] = {"Front", "Back", "Right", "Left", "Up", "Down"};
 
 bool Fail(const std::string& what) {
@@ -46,6 +49,16 @@ bool WriteWater(const std::string& textures) {
   if (!ReplaceFileAtomically(list, WaterPainter::FrameList(), 0644)) return Fail(list);
   const std::string ramp = textures + "/fresnel_water_linear.bmp";
   if (!WaterPainter::FresnelRamp(128, 8).SaveBmp(ramp)) return Fail(ramp);
+  const std::string bump = textures + "/oceanBump.tga";
+  if (!WaterPainter::Bump(kWaterSize).SaveTga(bump)) return Fail(bump);
+  return true;
+}
+
+bool WriteMarking(const std::string& textures) {
+  const std::string folder = textures + "/Decals";
+  if (!Canvas::MakeFolder(folder)) return Fail(folder);
+  const std::string marking = folder + "/cannon_plat.tga";
+  if (!MarkingPainter::PlatformMarking(kMarkingSize).SaveTga(marking)) return Fail(marking);
   return true;
 }
 
@@ -58,5 +71,5 @@ int main(int argc, char** argv) {
   }
   const std::string textures = std::string(argv[1]) + "/Textures";
   if (!Canvas::MakeFolder(textures)) return Fail(textures) ? 0 : 1;
-  return WriteSky(textures) && WriteWater(textures) ? 0 : 1;
+  return WriteSky(textures) && WriteWater(textures) && WriteMarking(textures) ? 0 : 1;
 }

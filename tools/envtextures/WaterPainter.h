@@ -1,5 +1,6 @@
 // The water pictures: the frames of the animated "Water.ifl" (tileable, and
-// the last frame leads back into the first), and the Fresnel ramp.
+// the last frame leads back into the first), the Fresnel ramp and the
+// ocean's bump picture.
 #pragma once
 
 #include <string>
@@ -19,4 +20,6 @@ class WaterPainter {
   static std::string FrameList();
   // Reflectance from straight down (left, dark) to grazing (right, white).
   static Canvas FresnelRamp(int width, int height);
+  // The first frame's waves as grey heights, tileable.
+  static Canvas Bump(int size);
 };

@@ -187,4 +187,17 @@ TEST_F(EnvTexturesTest, TheAnimatedWaterListsItsFramesAndTheRampRises) {
   EXPECT_LT(ramp.At(0, 0.5f) & 0xFF, ramp.At(0.999f, 0.5f) & 0xFF);
 }
 
+// The ocean's bump picture tiles; the platform marking is opaque paint on a
+// transparent ground.
+TEST_F(EnvTexturesTest, TheOceansBumpAndMarking) {
+  const Picture bump = Decode(test::ReadFile(folder_ + "/Textures/oceanBump.tga"));
+  ASSERT_EQ(128, bump.width);
+  for (int i = 0; i < 128; i += 9)
+    EXPECT_LE(Difference(bump.texels[size_t(i) * 128], bump.texels[size_t(i) * 128 + 127]), 16);
+  const Picture marking = Decode(test::ReadFile(folder_ + "/Textures/Decals/cannon_plat.tga"));
+  ASSERT_GT(marking.width, 0);
+  EXPECT_EQ(0u, marking.At(0.01f, 0.01f) >> 24) << "transparent corner";
+  EXPECT_EQ(255u, marking.At(0.5f, 0.5f) >> 24) << "painted centre";
+}
+
 }  // namespace
