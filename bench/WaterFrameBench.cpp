@@ -1,9 +1,9 @@
 // The water's cost. The demo frame (sky box, the lit and animated column,
-// four lights) with the flat sea mirroring the column beside the same frame
-// without water; and the normal-map generator's per-frame work on the CPU
-// with its upload beside a plain pass writing the same 16,384 texels into
-// the same locked texture. Prints each ratio as the median of interleaved
-// pairs with its spread.
+// four lights) with the flat sea mirroring the column, and with the rolling
+// ocean mirroring it, each beside the same frame without water; and the
+// normal-map generator's per-frame work on the CPU with its upload beside a
+// plain pass writing the same 16,384 texels into the same locked texture. Prints each ratio as the median of
+// interleaved pairs with its spread.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
 #include "nodes/landscape/FlatOcean.h"
+#include "nodes/landscape/Ocean.h"
 #include "nodes/landscape/SkyBox.h"
 #include "nodes/objects/Model.h"
 #include "platform/system/System.h"
@@ -40,7 +41,10 @@ struct Bench {
   SkyBox* sky = nullptr;
   Model* column = nullptr;
   FlatOcean* sea = nullptr;
+  Ocean* ocean = nullptr;
 };
+
+enum Water { NoWater, FlatSea, RollingOcean };
 
 Bench* g_bench = nullptr;
 
@@ -68,7 +72,7 @@ void StageContent() {
   for (const char* file : {"Column.EMD", "Column.eap", "Bend.ESA", "Rest.ESA", "Sway.EFA"})
     Copy(std::string(DEMO_MESHES) + "/" + file, std::string("Data/Meshes/") + file);
   for (const char* file : {"EMD/Single.fx", "EMD/Single.emt", "EMD/Phong.fx", "EMD/Phong.emt", "FlatOcean.fx",
-                           "SkyBox.fx", "normalmapgen.fx"})
+                           "Ocean.fx", "SkyBox.fx", "normalmapgen.fx"})
     Copy(std::string(TESSARY_DATA_FOLDER) + "/Shaders/" + file, std::string("Data/Shaders/") + file);
   std::filesystem::copy(ENV_TEXTURES, "Data/Textures", std::filesystem::copy_options::recursive);
 }
@@ -93,19 +97,21 @@ bool Prepare(Bench* bench) {
   StageContent();
   g_ModelManager.quiet = true;
   g_EffectManager.Init(nullptr);
-  for (const char* effect : {"Phong", "FlatOcean", "SkyBox", "normalmapgen"})
+  for (const char* effect : {"Phong", "FlatOcean", "Ocean", "SkyBox", "normalmapgen"})
     if (g_EffectManager.Find(effect).index < 0) return false;
   bench->sky = static_cast<SkyBox*>(SkyBox::Descriptor()->Create());
   for (int side = 0; side < 6; ++side) bench->sky->SetSide(side, kSides[side]);
   bench->column = MakeColumn();
   bench->sea = static_cast<FlatOcean*>(FlatOcean::Descriptor()->Create());
+  bench->ocean = static_cast<Ocean*>(Ocean::Descriptor()->Create());
   NamedGroups::Instance().Add(bench->column, WaterReflection::Group);
   ViewCamera::xc = 0;
   ViewCamera::yc = 3;
   ViewCamera::zc = -14;
   g_RenderDevice.SetCamera(D3DXVECTOR3(0, 3, -14), D3DXVECTOR3(0, 2, 0), D3DXVECTOR3(0, 1, 0));
   g_RenderDevice.SetPerspective(60.0f, 0.05f, 10000.0f);
-  return bench->column->controller && bench->sea->generator && bench->sky->sides[0].texture.index >= 0;
+  return bench->column->controller && bench->sea->generator && bench->ocean->generator &&
+         bench->sky->sides[0].texture.index >= 0;
 }
 
 void HandOverLights() {
@@ -116,12 +122,14 @@ void HandOverLights() {
 }
 
 // One frame: the nodes' updates, then the scene's walk of the render queue.
-void DrawFrame(bool water) {
+void DrawFrame(Water water) {
   Bench& bench = *g_bench;
-  bench.sea->SetVisible(water);
+  bench.sea->SetVisible(water == FlatSea);
+  bench.ocean->SetVisible(water == RollingOcean);
   bench.sky->Update(kFrameTime, -34);
   bench.column->Update(kFrameTime, -34);
-  if (water) bench.sea->Update(kFrameTime, -34);
+  if (water == FlatSea) bench.sea->Update(kFrameTime, -34);
+  if (water == RollingOcean) bench.ocean->Update(kFrameTime, -34);
   g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   g_RenderDevice.BeginScene();
   g_RenderDevice.SetRenderState(D3DRS_LIGHTING, 0);
@@ -134,15 +142,21 @@ void DrawFrame(bool water) {
 
 void DemoFrameWithFlatOcean(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device, effects or content");
-  for (auto _ : state) DrawFrame(true);
+  for (auto _ : state) DrawFrame(FlatSea);
 }
 BENCHMARK(DemoFrameWithFlatOcean)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void DemoFrameWithoutWater(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device, effects or content");
-  for (auto _ : state) DrawFrame(false);
+  for (auto _ : state) DrawFrame(NoWater);
 }
 BENCHMARK(DemoFrameWithoutWater)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void DemoFrameWithOcean(benchmark::State& state) {
+  if (!g_bench) return state.SkipWithError("no device, effects or content");
+  for (auto _ : state) DrawFrame(RollingOcean);
+}
+BENCHMARK(DemoFrameWithOcean)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void NormalMapHeightsAndUpload() {
   NormalMapGen& generator = *g_bench->sea->generator;
@@ -185,15 +199,23 @@ int main(int argc, char** argv) {
   if (Prepare(&bench)) {
     g_bench = &bench;
     // The first frames compile the passes' programs.
-    for (int frame = 0; frame < 3; ++frame) DrawFrame(true);
+    for (int frame = 0; frame < 3; ++frame) {
+      DrawFrame(FlatSea);
+      DrawFrame(RollingOcean);
+    }
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (g_bench) {
     const int framePairs = 21, fieldPairs = 31;
-    PrintPairedRatio("demo frame with the flat sea beside the frame without water",
-                     MeasureInterleaved([] { DrawFrame(true); }, [] { DrawFrame(false); }, framePairs, 5),
-                     framePairs);
+    PrintPairedRatio(
+        "demo frame with the flat sea beside the frame without water",
+        MeasureInterleaved([] { DrawFrame(FlatSea); }, [] { DrawFrame(NoWater); }, framePairs, 5),
+        framePairs);
+    PrintPairedRatio(
+        "demo frame with the ocean beside the frame without water",
+        MeasureInterleaved([] { DrawFrame(RollingOcean); }, [] { DrawFrame(NoWater); }, framePairs, 5),
+        framePairs);
     PrintPairedRatio("normal-map field and upload beside a plain write of its texels",
                      MeasureInterleaved(NormalMapHeightsAndUpload, PlainTexelWrite, fieldPairs, 20),
                      fieldPairs);
@@ -201,7 +223,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "water frame: no device, effects or content\n");
   }
   for (SceneNode* node : {static_cast<SceneNode*>(bench.sky), static_cast<SceneNode*>(bench.column),
-                          static_cast<SceneNode*>(bench.sea)})
+                          static_cast<SceneNode*>(bench.sea), static_cast<SceneNode*>(bench.ocean)})
     if (node) DestroyNode(node);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);
   return g_bench ? 0 : 1;

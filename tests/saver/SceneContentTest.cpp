@@ -136,10 +136,11 @@ TEST_F(SceneContentTest, TheFilesTheWaterAndSkyTypesLoadAreInTheArchive) {
     const char* name;
   };
   const Case cases[] = {
-      {"Data/Textures/Water2/", "Water.ifl"}, {"Data/Textures/Water2/", "water.ifl"},
-      {"Data/Textures/", "cubemap.dds"},      {"Data/Textures/", "fresnel_water_linear.bmp"},
-      {"Data\\Shaders\\", "FlatOcean.fxo"},   {"Data\\Shaders\\", "SkyBox.fxo"},
-      {"Data\\Shaders\\", "normalmapgen.fxo"}};
+      {"Data/Textures/Water2/", "Water.ifl"},  {"Data/Textures/Water2/", "water.ifl"},
+      {"Data/Textures/", "cubemap.dds"},       {"Data/Textures/", "fresnel_water_linear.bmp"},
+      {"Data\\Shaders\\", "FlatOcean.fxo"},    {"Data\\Shaders\\", "SkyBox.fxo"},
+      {"Data\\Shaders\\", "normalmapgen.fxo"}, {"Data\\Shaders\\", "Ocean.fxo"},
+      {"Data/Textures/", "oceanBump.tga"},     {"Data/Textures/Decals/", "cannon_plat.tga"}};
   for (const Case& c : cases) {
     unsigned char* bytes = nullptr;
     unsigned int size = 0;
