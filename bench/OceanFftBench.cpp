@@ -2,8 +2,8 @@
 // transforms of one UpdateWaves (dx, dz, the heights) beside the same three
 // with FFTW, planned once; and the whole UpdateWaves of a frame beside the
 // FFTW transforms. Both sides transform in place the same starting values,
-// begun tiny and put back every 64 rounds so that they never overflow. Prints
-// each ratio as the median of interleaved pairs with its spread.
+// begun tiny and put back every 64 rounds so that they never overflow. Each
+// ratio is the median of interleaved pairs with its spread.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -83,35 +83,33 @@ void OceanWaveStep() { g_bench->ocean->UpdateWaves(1.0 / 60.0); }
 void ThreeOceanTransforms(benchmark::State& state) {
   for (auto _ : state) OceanTransforms();
 }
-BENCHMARK(ThreeOceanTransforms)->Unit(benchmark::kMicrosecond);
 
 void ThreeFftwTransforms(benchmark::State& state) {
   for (auto _ : state) FftwTransforms();
 }
-BENCHMARK(ThreeFftwTransforms)->Unit(benchmark::kMicrosecond);
 
 void WholeWaveStep(benchmark::State& state) {
   for (auto _ : state) OceanWaveStep();
 }
-BENCHMARK(WholeWaveStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (!Prepare(bench)) {
     fprintf(stderr, "ocean transforms: FFTW made no plan\n");
     return 1;
   }
   g_bench = &bench;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const int pairs = 41;
-  PrintPairedRatio("three ocean 32 x 32 transforms beside three FFTW ones (target at most 4x)",
-                   MeasureInterleaved(OceanTransforms, FftwTransforms, pairs, 2000), pairs);
-  PrintPairedRatio("the whole wave step of a frame beside three FFTW transforms",
-                   MeasureInterleaved(OceanWaveStep, FftwTransforms, pairs, 500), pairs);
+  auto microseconds = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); };
+  RatioReporter ratios;
+  ratios.AddPair("three ocean 32 x 32 transforms beside three FFTW ones (target at most 4x)",
+                 {"ThreeOceanTransforms", ThreeOceanTransforms}, {"ThreeFftwTransforms", ThreeFftwTransforms},
+                 microseconds);
+  ratios.AddPair("the whole wave step of a frame beside three FFTW transforms",
+                 {"WholeWaveStep", WholeWaveStep}, {"FftwTransformsBesideTheStep", ThreeFftwTransforms},
+                 microseconds);
+  ratios.RunPairs(&argc, argv);
   for (fftw_plan plan : bench.plans) fftw_destroy_plan(plan);
   for (fftw_complex* data : bench.data) fftw_free(data);
   DestroyNode(bench.ocean);

@@ -29,6 +29,7 @@
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
+#include "tests/support/device/EngineDevice.h"
 
 namespace {
 
@@ -49,13 +50,7 @@ enum Water { NoWater, FlatSea, RollingOcean };
 Bench* g_bench = nullptr;
 
 bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kWidth;
-  g_RenderDevice.videoSettings.height = kHeight;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0 || !g_RenderDevice.device) return false;
-  g_BufferManager.Init(nullptr);
+  if (!test::StartEngineDevice(kWidth, kHeight) || !test::PresentImmediately()) return false;
   g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
   g_TextureManager.SetPacked(false);
   return true;
@@ -140,23 +135,12 @@ void DrawFrame(Water water) {
   glFinish();
 }
 
-void DemoFrameWithFlatOcean(benchmark::State& state) {
+// A frame of the water as a benchmark body.
+template <Water water>
+void Frames(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device, effects or content");
-  for (auto _ : state) DrawFrame(FlatSea);
+  for (auto _ : state) DrawFrame(water);
 }
-BENCHMARK(DemoFrameWithFlatOcean)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void DemoFrameWithoutWater(benchmark::State& state) {
-  if (!g_bench) return state.SkipWithError("no device, effects or content");
-  for (auto _ : state) DrawFrame(NoWater);
-}
-BENCHMARK(DemoFrameWithoutWater)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void DemoFrameWithOcean(benchmark::State& state) {
-  if (!g_bench) return state.SkipWithError("no device, effects or content");
-  for (auto _ : state) DrawFrame(RollingOcean);
-}
-BENCHMARK(DemoFrameWithOcean)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void NormalMapHeightsAndUpload() {
   NormalMapGen& generator = *g_bench->sea->generator;
@@ -183,18 +167,15 @@ void NormalMapGenCpuAndUpload(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device, effects or content");
   for (auto _ : state) NormalMapHeightsAndUpload();
 }
-BENCHMARK(NormalMapGenCpuAndUpload)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void PlainTexelWriteBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device, effects or content");
   for (auto _ : state) PlainTexelWrite();
 }
-BENCHMARK(PlainTexelWriteBaseline)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (Prepare(&bench)) {
     g_bench = &bench;
@@ -203,25 +184,24 @@ int main(int argc, char** argv) {
       DrawFrame(FlatSea);
       DrawFrame(RollingOcean);
     }
-  }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_bench) {
-    const int framePairs = 21, fieldPairs = 31;
-    PrintPairedRatio(
-        "demo frame with the flat sea beside the frame without water",
-        MeasureInterleaved([] { DrawFrame(FlatSea); }, [] { DrawFrame(NoWater); }, framePairs, 5),
-        framePairs);
-    PrintPairedRatio(
-        "demo frame with the ocean beside the frame without water",
-        MeasureInterleaved([] { DrawFrame(RollingOcean); }, [] { DrawFrame(NoWater); }, framePairs, 5),
-        framePairs);
-    PrintPairedRatio("normal-map field and upload beside a plain write of its texels",
-                     MeasureInterleaved(NormalMapHeightsAndUpload, PlainTexelWrite, fieldPairs, 20),
-                     fieldPairs);
   } else {
     fprintf(stderr, "water frame: no device, effects or content\n");
   }
+  auto milliseconds = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  RatioReporter ratios;
+  ratios.AddPair("demo frame with the flat sea beside the frame without water",
+                 {"DemoFrameWithFlatOcean", Frames<FlatSea>}, {"FrameWithoutWater", Frames<NoWater>},
+                 milliseconds);
+  ratios.AddPair("demo frame with the ocean beside the frame without water",
+                 {"DemoFrameWithOcean", Frames<RollingOcean>}, {"FrameWithoutOcean", Frames<NoWater>},
+                 milliseconds);
+  ratios.AddPair("normal-map field and upload beside a plain write of its texels",
+                 {"NormalMapGenCpuAndUpload", NormalMapGenCpuAndUpload},
+                 {"PlainTexelWriteBaseline", PlainTexelWriteBaseline},
+                 [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond)->UseRealTime(); });
+  ratios.RunPairs(&argc, argv);
   for (SceneNode* node : {static_cast<SceneNode*>(bench.sky), static_cast<SceneNode*>(bench.column),
                           static_cast<SceneNode*>(bench.sea), static_cast<SceneNode*>(bench.ocean)})
     if (node) DestroyNode(node);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "platform/d3d9/FormatSupport.h"
 #include "platform/d3d9/GlHeaders.h"
@@ -137,6 +138,7 @@ HRESULT Device::CreateSwapChain(D3DPRESENT_PARAMETERS* parameters) {
   }
   parameters_ = *parameters;
   window_.Apply(parameters_);
+  pacer_.Configure(parameters_.PresentationInterval, desktop_.RefreshRate);
   present_.Resize(w, h);
   ResetState();
   return D3D_OK;
@@ -175,6 +177,7 @@ void Device::InvalidateGl() {
   appliedClipPlanes_ = 0;
   glBindVertexArray(vertexArray_);
   glUseProgram(0);
+  boundProgram_ = 0;
 }
 
 D3DVIEWPORT9 Device::TargetViewport() const {
@@ -223,6 +226,7 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND destWindowOve
     window_.Swap();
   }
   InvalidateGl();
+  std::this_thread::sleep_until(pacer_.Due(PresentPacer::Clock::now()));
   return D3D_OK;
 }
 

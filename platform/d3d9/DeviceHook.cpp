@@ -36,8 +36,8 @@ bool Device::UseHookProgram(const VertexLayout& layout) {
   ClipPlaneSet clipPlanes = {enabled, state_.clipPlanes};
   unsigned program = hook_->ProgramForDraw(pretransformed, state_.viewport, clipPlanes);
   if (!program) return false;
-  // Every draw: presenting and other device work bind programs of their own.
-  glUseProgram(program);
+  // Presenting binds a program of its own and then forgets the one bound.
+  UseProgram(program);
   for (unsigned i = 0; i < D3DMAXUSERCLIPPLANES; ++i) {
     bool on = (enabled >> i) & 1u;
     if (on != bool((appliedClipPlanes_ >> i) & 1u))
