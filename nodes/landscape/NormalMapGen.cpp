@@ -6,6 +6,7 @@
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
+#include "gui/ScreenBuffer.h"
 
 namespace {
 
@@ -19,13 +20,8 @@ NormalMapGen::NormalMapGen() {
   normalMap =
       g_TextureManager.CreateTexture(MapSide, MapSide, TextureRenderTarget, D3DFMT_A16B16G16R16, false);
   depth = g_TextureManager.CreateTexture(MapSide, MapSide, TextureDepthStencil, D3DFMT_D24S8, false);
-  g_BufferManager.CreateVertexBuffer(quadBuffer, g_BufferManager.screenVertexFormat, 4);
-  // The quad writers leave rhw alone: it is set here, once.
-  const ScreenVertex vertices[4] = {{0, 0, kQuadDepth, 0.5f, 0xFFFFFFFF, 0, 1},
-                                    {0, 0, kQuadDepth, 0.5f, 0xFFFFFFFF, 0, 0},
-                                    {0, 0, kQuadDepth, 0.5f, 0xFFFFFFFF, 1, 1},
-                                    {0, 0, kQuadDepth, 0.5f, 0xFFFFFFFF, 1, 0}};
-  g_BufferManager.FillVertexBuffer(quadBuffer, vertices, sizeof vertices);
+  // Filled whole once: the quad writers leave each vertex's rhw alone.
+  CreateScreenBuffer(quadBuffer, 4);
 }
 
 void NormalMapGen::Render() {

@@ -13,7 +13,8 @@ class NormalMapGen {
  public:
   static constexpr int MapSide = 256;
 
-  // The noise, the three textures and the quad buffer, filled whole once.
+  // The noise, the three textures and the quad buffer, filled whole once
+  // (rhw 0.5).
   NormalMapGen();
   NormalMapGen(const NormalMapGen&) = delete;
   NormalMapGen& operator=(const NormalMapGen&) = delete;

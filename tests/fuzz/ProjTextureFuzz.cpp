@@ -1,29 +1,19 @@
 // Arbitrary bytes as a ProjTexture's "GFX" properties, read as the scene
-// reader reads its files (CR LF and lone CR as LF): loaded onto an ocean,
-// saved and loaded again. The names stay within their fields, the saved
-// element reads back, and saving what was read back writes the same text.
-#include <tinyxml.h>
-#include <unistd.h>
-
+// reader reads its files: loaded onto an ocean, saved and loaded again. The
+// names stay within their fields, the saved element reads back, and saving
+// what was read back writes the same text.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "engine/files/TextFileWriter.h"
 #include "engine/render/TextureManager.h"
 #include "nodes/landscape/Ocean.h"
 #include "nodes/landscape/ProjTexture.h"
-#include "platform/system/System.h"
 #include "scene/GfxTypeDesc.h"
+#include "tests/fuzz/PropertiesRoundTrip.h"
 
 namespace {
-
-std::string TempPath() {
-  const char* folder = getenv("TMPDIR");
-  return std::string(folder && *folder ? folder : "/tmp") + "/projtexture-fuzz-" + std::to_string(getpid()) +
-         ".xml";
-}
 
 template <size_t Size>
 void CheckBounded(const char (&text)[Size]) {
@@ -31,30 +21,13 @@ void CheckBounded(const char (&text)[Size]) {
 }
 
 std::string Save(ProjTexture* projection) {
-  static const std::string path = TempPath();
-  {
-    TextFileWriter writer;
-    if (!writer.Open(path.c_str())) abort();
-    writer.WriteIndented(0, "<Properties>\n");
-    projection->Save(writer);
-    writer.WriteIndented(0, "</Properties>\n");
-  }
-  std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) abort();
-  return bytes;
+  return fuzz::SavedProperties("projtexture-fuzz-",
+                               [projection](TextFileWriter& writer) { projection->Save(writer); });
 }
 
 ProjTexture* LoadFrom(Ocean* ocean, const std::string& bytes) {
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') {
-      text += bytes[i];
-    } else if (i + 1 == bytes.size() || bytes[i + 1] != '\n') {
-      text += '\n';
-    }
-  }
   TiXmlDocument document;
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  fuzz::ParseAsSceneText(bytes, &document);
   ProjTexture* projection = static_cast<ProjTexture*>(ProjTexture::Descriptor()->Create());
   projection->AttachTo(ocean);
   if (document.RootElement()) projection->Load(document.RootElement());
@@ -74,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProjTexture* first = LoadFrom(ocean, std::string(reinterpret_cast<const char*>(data), size));
   const std::string saved = Save(first);
   TiXmlDocument check;
-  check.Parse(saved.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  fuzz::ParseAsSceneText(saved, &check);
   if (check.Error()) abort();
   ProjTexture* second = LoadFrom(ocean, saved);
   const std::string again = Save(second);
