@@ -12,7 +12,9 @@
 #include "nodes/logic/Track.h"
 #include "nodes/logic/Triger.h"
 #include "nodes/objects/AmbientLight.h"
+#include "nodes/objects/Attach.h"
 #include "nodes/objects/Back2D.h"
+#include "nodes/objects/BillBoards.h"
 #include "nodes/objects/DOF.h"
 #include "nodes/objects/DirectionLight.h"
 #include "nodes/objects/Fade.h"
@@ -35,6 +37,7 @@
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
+  nodes.Register(BillBoards::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());
@@ -53,4 +56,5 @@ void RegisterSceneTypes() {
   nodes.Register(SFX::Descriptor());
   nodes.Register(SaverController::Descriptor());
   GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
+  GfxTypeRegistry::Instance().Register(Attach::Descriptor());
 }
