@@ -2,7 +2,6 @@
 // (flicker step, the vertices filled facing the view, one draw), beside the
 // same 12,000 vertices drawn from one static buffer with the same technique,
 // in the same run. Prints the ratio of interleaved pairs.
-#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,11 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchDevice.h"
 #include "bench/RatioReporter.h"
 #include "engine/assets/EffectManager.h"
-#include "engine/render/BufferManager.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/TextureManager.h"
 #include "nodes/objects/BillBoards.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
@@ -36,27 +33,6 @@ struct Bench {
 
 Bench* g_bench = nullptr;
 
-bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kSize;
-  g_RenderDevice.videoSettings.height = kSize;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0 || !g_RenderDevice.device) return false;
-  g_BufferManager.Init(nullptr);
-  g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
-  g_TextureManager.SetPacked(false);
-  D3DXVECTOR3 eye(0, 4, -30), at(0, 0, 0), up(0, 1, 0);
-  g_RenderDevice.SetCamera(eye, at, up);
-  g_RenderDevice.SetPerspective(45.0f, 0.5f, 100.0f);
-  return true;
-}
-
-void Copy(const std::string& from, const std::string& to) {
-  std::string bytes;
-  if (ReadWholeFile(from, &bytes)) ReplaceFileAtomically(to, bytes);
-}
-
 // 2,000 entries on a 50 x 40 grid facing the camera.
 BillBoards* MakeNode() {
   BillBoards* node = static_cast<BillBoards*>(BillBoards::Descriptor()->Create());
@@ -72,12 +48,13 @@ BillBoards* MakeNode() {
 
 bool Prepare(Bench* bench) {
   char folder[] = "/tmp/billboardsXXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0 || !StartDevice()) return false;
+  if (!mkdtemp(folder) || chdir(folder) != 0 || !StartBenchDevice(kSize, kSize, D3DXVECTOR3(0, 4, -30)))
+    return false;
   bench->folder = folder;
   CreateFolders(std::string(folder) + "/Data/Shaders");
   CreateFolders(std::string(folder) + "/Data/Textures");
-  Copy(std::string(TESSARY_DATA_FOLDER) + "/Shaders/BillBoards.fx", "Data/Shaders/BillBoards.fx");
-  Copy(std::string(HUD_PICTURES) + "/Textures/particle.jpg", "Data/Textures/particle.jpg");
+  CopyBenchFile(std::string(TESSARY_DATA_FOLDER) + "/Shaders/BillBoards.fx", "Data/Shaders/BillBoards.fx");
+  CopyBenchFile(std::string(HUD_PICTURES) + "/Textures/particle.jpg", "Data/Textures/particle.jpg");
   g_EffectManager.Init(nullptr);
   if (g_EffectManager.Find("BillBoards").index < 0) return false;
   bench->flickering = MakeNode();
@@ -92,25 +69,15 @@ bool Prepare(Bench* bench) {
   return written == kEntries && bench->flickering->texture.index >= 0;
 }
 
-template <class Draw>
-void Frame(Draw draw) {
-  g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-  g_RenderDevice.BeginScene();
-  draw();
-  g_RenderDevice.EndScene();
-  g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
-  glFinish();
-}
-
 void FlickeringFrame() {
-  Frame([] {
+  DrawBenchFrame([] {
     g_bench->flickering->Update(kFrameTime, 0);
     g_bench->flickering->Render(kFrameTime, BillBoards::RenderLevel);
   });
 }
 
 void StillFrame() {
-  Frame([] { g_bench->still->Draw(kEntries); });
+  DrawBenchFrame([] { g_bench->still->Draw(kEntries); });
 }
 
 void FlickeringBillBoards(benchmark::State& state) {

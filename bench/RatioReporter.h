@@ -46,28 +46,34 @@ double MillisecondsPerCall(Step& step, int calls) {
 
 }  // namespace ratio_detail
 
-// Runs A, then B, `pairs` times, each timed over `calls` calls, after one
-// untimed call of each.
-template <class A, class B>
-PairedRatio MeasureInterleaved(int pairs, int calls, A stepA, B stepB) {
-  stepA();
-  stepB();
-  std::vector<double> ratios, timesA, timesB;
-  for (int i = 0; i < pairs; ++i) {
-    const double a = ratio_detail::MillisecondsPerCall(stepA, calls);
-    const double b = ratio_detail::MillisecondsPerCall(stepB, calls);
-    timesA.push_back(a);
-    timesB.push_back(b);
-    ratios.push_back(b > 0 ? a / b : 0);
-  }
+// The ratio of pairs measured in turn (A first, then B), in milliseconds.
+inline PairedRatio RatioOfPairs(const std::vector<double>& timesA, const std::vector<double>& timesB) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < timesA.size() && i < timesB.size(); ++i)
+    ratios.push_back(timesB[i] > 0 ? timesA[i] / timesB[i] : 0);
   PairedRatio result;
-  result.pairs = pairs;
+  result.pairs = static_cast<int>(ratios.size());
+  if (ratios.empty()) return result;
   result.ratio = ratio_detail::Quantile(ratios, 0.5);
   result.lowerQuartile = ratio_detail::Quantile(ratios, 0.25);
   result.upperQuartile = ratio_detail::Quantile(ratios, 0.75);
   result.millisecondsA = ratio_detail::Quantile(timesA, 0.5);
   result.millisecondsB = ratio_detail::Quantile(timesB, 0.5);
   return result;
+}
+
+// Runs A, then B, `pairs` times, each timed over `calls` calls, after one
+// untimed call of each.
+template <class A, class B>
+PairedRatio MeasureInterleaved(int pairs, int calls, A stepA, B stepB) {
+  stepA();
+  stepB();
+  std::vector<double> timesA, timesB;
+  for (int i = 0; i < pairs; ++i) {
+    timesA.push_back(ratio_detail::MillisecondsPerCall(stepA, calls));
+    timesB.push_back(ratio_detail::MillisecondsPerCall(stepB, calls));
+  }
+  return RatioOfPairs(timesA, timesB);
 }
 
 // "<what>: 1.234 ms beside 0.987 ms, ratio 1.25 (middle half 1.20..1.31 of 21 pairs)"

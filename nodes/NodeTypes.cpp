@@ -20,6 +20,10 @@
 #include "nodes/objects/Fade.h"
 #include "nodes/objects/Glow.h"
 #include "nodes/objects/Model.h"
+#include "nodes/objects/ParticaleBoxEmmiter.h"
+#include "nodes/objects/ParticaleEmmiter.h"
+#include "nodes/objects/ParticaleModelBoxEmmiter.h"
+#include "nodes/objects/ParticaleModelEmmiter.h"
 #include "nodes/objects/PointLight.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
@@ -38,6 +42,10 @@ void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
   nodes.Register(BillBoards::Descriptor());
+  nodes.Register(ParticaleBoxEmmiter::Descriptor());
+  nodes.Register(ParticaleEmmiter::Descriptor());
+  nodes.Register(ParticaleModelBoxEmmiter::Descriptor());
+  nodes.Register(ParticaleModelEmmiter::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());

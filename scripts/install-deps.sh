@@ -10,6 +10,9 @@ PACKAGES="
   libtinyxml-dev libarchive-dev libstb-dev libsndfile1-dev zlib1g-dev libcrypt-dev locales
   xvfb xauth libarchive-tools
 "
+# Irrlicht is for the particle peer benchmark only (bench/peer): nothing of
+# ours links it, neither tessary nor a tool nor a test.
+PACKAGES="$PACKAGES libirrlicht-dev"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -397,10 +397,5 @@ void BillBoards::Draw(int written) {
   g_EffectManager.SetFloat(effect, "fog_begin", fog_begin);
   const char* technique = UseFog ? (bUseAlpha ? "BillBoardFoggedAlpha" : "BillBoardFoggedBlend")
                                  : (bUseAlpha ? "BillBoardAlpha" : "BillBoardBlend");
-  g_EffectManager.Begin(effect, technique);
-  while (g_EffectManager.BeginPass(effect)) {
-    g_RenderDevice.DrawPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(written) * 2);
-    g_EffectManager.EndPass(effect);
-  }
-  g_EffectManager.End(effect);
+  g_EffectManager.DrawPasses(effect, technique, D3DPT_TRIANGLELIST, static_cast<UINT>(written) * 2);
 }

@@ -6,10 +6,8 @@
 // but for the places that an Attach extension recomputes on every update
 // (the owner's transform and, with AttachSize, the offset it rescales).
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -18,15 +16,11 @@
 #include "engine/assets/ModelManager.h"
 #include "nodes/NodeTypes.h"
 #include "scene/SceneManager.h"
+#include "tests/fuzz/FuzzInput.h"
 
 namespace {
 
 const float kFrame = 0.25f;
-
-std::string TempPath(const char* name) {
-  const char* folder = getenv("TMPDIR");
-  return std::string(folder && *folder ? folder : "/tmp") + "/" + name + std::to_string(getpid()) + ".xml";
-}
 
 const std::set<std::string>& TransformElements() {
   static const std::set<std::string> names = {"x",   "y",   "z",   "sx",  "sy",  "sz",  "Mat_Rotate", "m11",
@@ -136,13 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  static const std::string input = TempPath("node-scene-in-");
-  static const std::string saved = TempPath("node-scene-saved-");
-  static const std::string again = TempPath("node-scene-again-");
-  FILE* file = fopen(input.c_str(), "wb");
-  if (!file) return 0;
-  fwrite(data, 1, size, file);
-  fclose(file);
+  static const std::string input = test::FuzzTempPath("node-scene-in-");
+  static const std::string saved = test::FuzzTempPath("node-scene-saved-");
+  static const std::string again = test::FuzzTempPath("node-scene-again-");
+  if (!test::WriteFuzzInput(input, data, size)) return 0;
   SceneManager& scene = SceneManager::Instance();
   if (scene.LoadScene(input.c_str()) == S_OK) {
     Play(scene);

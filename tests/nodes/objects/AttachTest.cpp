@@ -23,13 +23,13 @@
 #include "scene/NodeTypeDesc.h"
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
+#include "tests/nodes/objects/MadeNodes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// Nodes made through their descriptors (no device), released at the end;
-// the demo column is in Data/Meshes for the locator cases.
-class AttachTest : public ::testing::Test {
+// The demo column is in Data/Meshes for the locator cases.
+class AttachTest : public test::MadeNodes {
  protected:
   void SetUp() override {
     g_ModelManager.quiet = true;
@@ -40,20 +40,19 @@ class AttachTest : public ::testing::Test {
   }
   void TearDown() override {
     for (Attach* extension : attached_) DestroyGfx(extension);
-    for (SceneNode* node : made_) DestroyNode(node);
+    test::MadeNodes::TearDown();
   }
 
   template <class T>
-  T* Make(const char* name) {
-    T* node = static_cast<T*>(T::Descriptor()->Create());
+  T* MakeNamed(const char* name) {
+    T* node = Make<T>();
     snprintf(node->Name, sizeof node->Name, "%s", name);
-    made_.push_back(node);
     return node;
   }
   // The demo column, 4 high, centred on `at` (its joint there), bending
   // with its graph.
   Model* MakeColumn(const char* name, const D3DXVECTOR3& at) {
-    Model* model = Make<Model>(name);
+    Model* model = MakeNamed<Model>(name);
     model->handle = g_ModelManager.Load("Column.EMD", "Data/Meshes/");
     model->SetPosition(at.x, at.y, at.z);
     model->sx = 4.0f;
@@ -70,12 +69,6 @@ class AttachTest : public ::testing::Test {
     attached_.push_back(extension);
     return extension;
   }
-  void Forget(SceneNode* node) {
-    for (size_t i = 0; i < made_.size(); ++i)
-      if (made_[i] == node) made_.erase(made_.begin() + static_cast<long>(i));
-  }
-
-  std::vector<SceneNode*> made_;
   std::vector<Attach*> attached_;
 };
 
@@ -92,7 +85,7 @@ void ExpectAt(const SceneNode& node, float x, float y, float z, const char* what
 // leans 60 degrees about Z.
 TEST_F(AttachTest, ACameraOnTheTipLocatorFollowsTheBend) {
   Model* column = MakeColumn("Column", D3DXVECTOR3(1, 0, 2));
-  StaticCamera* camera = Make<StaticCamera>("Eye");
+  StaticCamera* camera = MakeNamed<StaticCamera>("Eye");
   EmdMesh* mesh = g_ModelManager.GetMesh(column->handle);
   ASSERT_NE(mesh, nullptr);
   Attach* attach = AttachTo(camera, "Column", mesh->FindLocator("Tip"));
@@ -118,7 +111,7 @@ TEST_F(AttachTest, ALocatorTheMeshDoesNotHaveKeepsTheTargetsOwnFrame) {
   Model* column = MakeColumn("Column", D3DXVECTOR3(3, 1, -2));
   D3DXMatrixRotationY(&column->rotation, 0.5f);
   for (int locator : {-5, -1, 999}) {
-    PointLight* lamp = Make<PointLight>("Lamp");
+    PointLight* lamp = MakeNamed<PointLight>("Lamp");
     Attach* attach = AttachTo(lamp, "Column", locator);
     D3DXMatrixTranslation(&attach->Offset, 0, 1, 0);
     attach->Update(0.0f, 0);
@@ -142,8 +135,8 @@ TEST_F(AttachTest, TheOffsetAndTheOwnersScaleFollowTheTargetsScale) {
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.targetBefore) + " to " + std::to_string(c.targetAfter);
-    StaticCamera* tower = Make<StaticCamera>("Tower");
-    PointLight* lamp = Make<PointLight>("Lamp");
+    StaticCamera* tower = MakeNamed<StaticCamera>("Tower");
+    PointLight* lamp = MakeNamed<PointLight>("Lamp");
     Attach* attach = AttachTo(lamp, "Tower");
     attach->AttachSize = c.attachSize;
     D3DXMatrixTranslation(&attach->Offset, 1, 0, 0);
@@ -155,8 +148,7 @@ TEST_F(AttachTest, TheOffsetAndTheOwnersScaleFollowTheTargetsScale) {
     ExpectAt(*lamp, c.offsetAfter, 0.0f, 0.0f, what.c_str());
     EXPECT_FLOAT_EQ(lamp->sx, c.ownerScaleAfter) << what;
     EXPECT_FLOAT_EQ(lamp->sz, c.ownerScaleAfter) << what;
-    DestroyNode(tower);  // leaves its group for the next case
-    Forget(tower);
+    Destroy(tower);  // leaves its group for the next case
   }
 }
 
@@ -183,35 +175,31 @@ TEST_F(AttachTest, TheTargetIsFoundByExactNameNeverTheOwnerAndTheLastGroupWins) 
   };
   for (const Case& c : cases) {
     const std::string what = std::string(c.owner) + " -> " + c.attachName;
-    std::vector<SceneNode*> candidates = {Make<Model>(c.model), Make<CameraTrack>(c.track),
-                                          Make<StaticCamera>(c.camera)};
-    PointLight* owner = Make<PointLight>(c.owner);
+    std::vector<SceneNode*> candidates = {MakeNamed<Model>(c.model), MakeNamed<CameraTrack>(c.track),
+                                          MakeNamed<StaticCamera>(c.camera)};
+    PointLight* owner = MakeNamed<PointLight>(c.owner);
     Attach* attach = AttachTo(owner, c.attachName);
     attach->FindTarget();
     EXPECT_EQ(attach->target, c.found == None ? nullptr : candidates[c.found - 1]) << what;
     EXPECT_EQ(attach->targetIsModel, c.found == InModels) << what;
-    for (SceneNode* node : candidates) {
-      DestroyNode(node);
-      Forget(node);
-    }
+    for (SceneNode* node : candidates) Destroy(node);
   }
 }
 
 // Run under the sanitizers, this shows that the freed target is not read.
 TEST_F(AttachTest, AReleasedTargetIsNeverTouchedAndTheNameIsSearchedAgain) {
-  StaticCamera* first = Make<StaticCamera>("Tower");
+  StaticCamera* first = MakeNamed<StaticCamera>("Tower");
   first->SetPosition(5, 0, 0);
-  PointLight* lamp = Make<PointLight>("Lamp");
+  PointLight* lamp = MakeNamed<PointLight>("Lamp");
   Attach* attach = AttachTo(lamp, "Tower");
   attach->Update(0.0f, 0);
   ASSERT_EQ(attach->target, first);
-  DestroyNode(first);
-  Forget(first);
+  Destroy(first);
   attach->Update(0.0f, 0);
   EXPECT_EQ(attach->target, nullptr);
   ExpectAt(*lamp, 5.0f, 0.0f, 0.0f, "left where it was");
 
-  StaticCamera* second = Make<StaticCamera>("Tower");
+  StaticCamera* second = MakeNamed<StaticCamera>("Tower");
   second->SetPosition(0, 7, 0);
   attach->Update(0.0f, 0);
   EXPECT_EQ(attach->target, second);
@@ -219,7 +207,7 @@ TEST_F(AttachTest, AReleasedTargetIsNeverTouchedAndTheNameIsSearchedAgain) {
 }
 
 TEST_F(AttachTest, TheElementsReadBackAndACopyTakesTheFourParameters) {
-  PointLight* lamp = Make<PointLight>("Lamp");
+  PointLight* lamp = MakeNamed<PointLight>("Lamp");
   Attach* source = AttachTo(lamp, "Column", 2);
   source->AttachSize = false;
   D3DXMatrixRotationZ(&source->Offset, 0.25f);
@@ -234,13 +222,13 @@ TEST_F(AttachTest, TheElementsReadBackAndACopyTakesTheFourParameters) {
   }
   TiXmlDocument document;
   ASSERT_TRUE(document.LoadFile(path.c_str()));
-  Attach* read = AttachTo(Make<PointLight>("Other"), "");
+  Attach* read = AttachTo(MakeNamed<PointLight>("Other"), "");
   read->Load(document.FirstChildElement("Properties"));
 
   Attach* copy = static_cast<Attach*>(Attach::Descriptor()->Clone(source));
   attached_.push_back(copy);
   EXPECT_EQ(copy->parent, lamp);
-  Attach* copied = AttachTo(Make<PointLight>("Third"), "");
+  Attach* copied = AttachTo(MakeNamed<PointLight>("Third"), "");
   Attach::Descriptor()->CopyParams(source, copied);
   for (Attach* extension : {read, copy, copied}) {
     EXPECT_STREQ(extension->AttachName, "Column");

@@ -12,20 +12,16 @@
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
+#include "tests/nodes/objects/MadeNodes.h"
 #include "tests/nodes/objects/ShippedEffectsDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// A node made through its descriptor, without a device, released at the end.
-class BillBoardsTest : public ::testing::Test {
+class BillBoardsTest : public test::MadeNodes {
  protected:
-  void TearDown() override {
-    for (SceneNode* node : made_) DestroyNode(node);
-  }
-  BillBoards* Make(int entryCount) {
-    BillBoards* node = static_cast<BillBoards*>(BillBoards::Descriptor()->Create());
-    made_.push_back(node);
+  BillBoards* MakeWith(int entryCount) {
+    BillBoards* node = test::MadeNodes::Make<BillBoards>();
     node->entries.resize(entryCount);
     node->CreateVertexBuffer();
     return node;
@@ -35,8 +31,6 @@ class BillBoardsTest : public ::testing::Test {
     BuildLookAtMatrix(view, eye, at, D3DXVECTOR3(0, 1, 0));
     return view;
   }
-
-  std::vector<SceneNode*> made_;
 };
 
 }  // namespace
@@ -71,7 +65,7 @@ TEST_F(BillBoardsTest, OneFlickerStepMovesThroughThePhases) {
   for (bool async : {true, false}) {
     for (const Case& c : cases) {
       const std::string what = std::string(c.what) + (async ? " (async)" : " (together)");
-      BillBoards* node = Make(3);
+      BillBoards* node = MakeWith(3);
       node->Enable = true;
       node->Async = async;
       node->Flick_time = c.flickTime;
@@ -94,7 +88,7 @@ TEST_F(BillBoardsTest, OneFlickerStepMovesThroughThePhases) {
 
 TEST_F(BillBoardsTest, TheFlickerResetDrawsEachEntryOrStartsTheFirstAtTheStartPower) {
   CrtSrand(7);
-  BillBoards* drawn = Make(50);
+  BillBoards* drawn = MakeWith(50);
   drawn->Enable = true;
   drawn->Flick_from = 0.2f;
   drawn->Flick_to = 0.8f;
@@ -113,7 +107,7 @@ TEST_F(BillBoardsTest, TheFlickerResetDrawsEachEntryOrStartsTheFirstAtTheStartPo
   }
   for (bool seen : phases) EXPECT_TRUE(seen);
 
-  BillBoards* together = Make(2);
+  BillBoards* together = MakeWith(2);
   together->Enable = true;
   together->Async = false;
   together->Start_pow = 0.4f;
@@ -122,7 +116,7 @@ TEST_F(BillBoardsTest, TheFlickerResetDrawsEachEntryOrStartsTheFirstAtTheStartPo
   EXPECT_EQ(together->entries[0].phase, 0);
 
   // Without entries there is no first entry to set or step.
-  BillBoards* empty = Make(0);
+  BillBoards* empty = MakeWith(0);
   empty->Enable = true;
   empty->Async = false;
   empty->ApplyProperties();
@@ -147,7 +141,7 @@ TEST_F(BillBoardsTest, TheColourBytesTakeTheLevelKeptToAByte) {
   };
   const D3DXMATRIX view = View(D3DXVECTOR3(0, 0, -5), D3DXVECTOR3(0, 0, 0));
   for (const Case& c : cases) {
-    BillBoards* node = Make(1);
+    BillBoards* node = MakeWith(1);
     node->entries[0].power = c.power;
     node->entries[0].value = c.value;
     node->overallPower = c.overall;
@@ -170,7 +164,7 @@ TEST_F(BillBoardsTest, TheSquaresFaceTheViewOrTurnAboutTheVerticalOnly) {
   };
   const Case cases[] = {{false, D3DXVECTOR3(half, half, -1.0f)}, {true, D3DXVECTOR3(0.0f, 1.0f, -1.0f)}};
   for (const Case& c : cases) {
-    BillBoards* node = Make(3);
+    BillBoards* node = MakeWith(3);
     node->bLockYAxis = c.lockY;
     node->SetPosition(0, 1, 0);
     D3DXMatrixRotationY(&node->rotation, D3DX_PI / 2);  // the entries' x turns onto -z
@@ -192,7 +186,7 @@ TEST_F(BillBoardsTest, TheSquaresFaceTheViewOrTurnAboutTheVerticalOnly) {
 
 TEST_F(BillBoardsTest, AnEntryAtViewDepthZeroIsLeftOutAndTheRestCloseUp) {
   const D3DXMATRIX view = View(D3DXVECTOR3(0, 0, -5), D3DXVECTOR3(0, 0, 0));
-  BillBoards* node = Make(3);
+  BillBoards* node = MakeWith(3);
   node->entries[0] = {0, 0, 0, 1, 1};
   node->entries[1] = {3, 0, -5, 1, 1};  // in the eye's own plane
   node->entries[2] = {0, 2, 0, 1, 0.5f};
@@ -208,7 +202,7 @@ TEST_F(BillBoardsTest, PickingTakesTheNearestEntryUnderTheCursor) {
   D3DXVECTOR3 eye(0, 0, -10), at(0, 0, 0), up(0, 1, 0);
   g_RenderDevice.SetCamera(eye, at, up);
   g_RenderDevice.SetPerspective(45.0f, 0.5f, 100.0f);
-  BillBoards* node = Make(4);
+  BillBoards* node = MakeWith(4);
   node->entries[0] = {0, 0, 5, 1, 1};    // behind the nearer one, in line with it
   node->entries[1] = {0, 0, -2, 1, 1};   // the nearest at the centre
   node->entries[2] = {4, 0, 0, 1, 1};    // off to the right
@@ -226,7 +220,7 @@ TEST_F(BillBoardsTest, EntriesAreAddedCopiedAndDeletedOnlyWithASelection) {
   ViewCamera::zc = 3.0f;
   ViewCamera::alpha = 90.0f;  // looking along +Z
   ViewCamera::betta = 0.0f;
-  BillBoards* node = Make(0);
+  BillBoards* node = MakeWith(0);
   node->SetPosition(1, 0, 0);
   node->DuplicateEntry();
   node->DeleteEntry();
@@ -249,7 +243,7 @@ TEST_F(BillBoardsTest, EntriesAreAddedCopiedAndDeletedOnlyWithASelection) {
 }
 
 TEST_F(BillBoardsTest, OverallPowerRampsAtOneOverTheTimeOnlyInPlay) {
-  BillBoards* node = Make(1);
+  BillBoards* node = MakeWith(1);
   node->init_overall_power = 0.5f;
   const CommandArg two[] = {"2"};
   SceneManager::Instance().playing = true;
