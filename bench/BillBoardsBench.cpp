@@ -1,7 +1,7 @@
 // One BillBoards node of 2,000 flickering entries updated and drawn per frame
 // (flicker step, the vertices filled facing the view, one draw), beside the
 // same 12,000 vertices drawn from one static buffer with the same technique,
-// in the same run. Prints the ratio of interleaved pairs.
+// interleaved; prints the ratio.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -48,7 +48,7 @@ BillBoards* MakeNode() {
 
 bool Prepare(Bench* bench) {
   char folder[] = "/tmp/billboardsXXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0 || !StartBenchDevice(kSize, kSize, D3DXVECTOR3(0, 4, -30)))
+  if (!mkdtemp(folder) || chdir(folder) != 0 || !StartDrawingBench(kSize, kSize, D3DXVECTOR3(0, 4, -30)))
     return false;
   bench->folder = folder;
   CreateFolders(std::string(folder) + "/Data/Shaders");
@@ -84,27 +84,23 @@ void FlickeringBillBoards(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
   for (auto _ : state) FlickeringFrame();
 }
-BENCHMARK(FlickeringBillBoards)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StaticBufferBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
   for (auto _ : state) StillFrame();
 }
-BENCHMARK(StaticBufferBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (Prepare(&bench)) g_bench = &bench;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_bench) {
-    PrintPairedRatio(
-        "2,000 flickering billboards updated and drawn beside their 12,000 vertices from a static buffer",
-        MeasureInterleaved(21, 20, FlickeringFrame, StillFrame));
-  }
+  RatioReporter ratios;
+  ratios.AddPair(
+      "2,000 flickering billboards updated and drawn beside their 12,000 vertices from a static buffer",
+      {"FlickeringBillBoards", FlickeringBillBoards}, {"StaticBufferBaseline", StaticBufferBaseline},
+      [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
+  ratios.RunPairs(&argc, argv);
   if (bench.flickering) DestroyNode(bench.flickering);
   if (bench.still) DestroyNode(bench.still);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);

@@ -1,13 +1,12 @@
 // Eight sprite emitters held at 400 live particles each (two a frame, each
-// living five seconds: the 400 slots stay full), a frame being every emitter's
-// Update (advance) and Render (fill and draw), beside a bare draw of the same
-// 19,200 vertices from one static buffer with the same technique, in the same
-// run: the ratio of interleaved pairs. With a display (SDL's x11 driver, as
-// the peer needs GLX) and the Irrlicht peer built, the peer doing the same
-// work is started as a child in turn with our frames, and its frame time,
-// particle count and renderer are printed beside ours; the ratio ours / peer
-// only when the counts agree within 1% and the renderers match.
-#include <SDL.h>
+// living five seconds: the 400 slots stay full), a frame being every
+// emitter's Update (advance) and Render (fill and draw), beside a bare draw
+// of the same 19,200 vertices from one static buffer with the same
+// technique, interleaved. With a display (SDL's x11 driver, as the peer
+// needs GLX) and the Irrlicht peer built, the peer doing the same work runs
+// as a child: both frame times, particle counts and renderers are printed,
+// and the pair ours / peer is measured only when the counts agree within 1%
+// and the renderers match.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +38,6 @@ const float kFrameTime = 1.0f / 60.0f;
 const float kLife = 5.0f;
 const int kWarmUpFrames = 60;
 const int kPeerFrames = 300;
-const int kPeerPairs = 5;
 const UINT kVertices = kEmitters * ParticaleEmmiter::VertexCount;
 
 struct Bench {
@@ -131,12 +129,12 @@ bool FillStaticBuffer(Bench* bench) {
 
 bool Prepare(Bench* bench) {
   char folder[] = "/tmp/particlesXXXXXX";
-  const char* driver = getenv("DISPLAY") ? "x11" : "offscreen";
+  // With a display SDL keeps its x11 driver.
+  const test::VideoDriver driver =
+      getenv("DISPLAY") ? test::VideoDriver::FromEnvironment : test::VideoDriver::Offscreen;
   if (!mkdtemp(folder) || chdir(folder) != 0 ||
-      !StartBenchDevice(kWidth, kHeight, D3DXVECTOR3(0, 4, -30), driver)) {
+      !StartDrawingBench(kWidth, kHeight, D3DXVECTOR3(0, 4, -30), driver))
     return false;
-  }
-  SDL_GL_SetSwapInterval(0);
   bench->folder = folder;
   CreateFolders(std::string(folder) + "/Data/Shaders");
   CopyBenchFile(std::string(TESSARY_DATA_FOLDER) + "/Shaders/Particals.fx", "Data/Shaders/Particals.fx");
@@ -156,13 +154,11 @@ void EmittersUpdatedAndDrawn(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
   for (auto _ : state) EmitterFrame();
 }
-BENCHMARK(EmittersUpdatedAndDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StaticBufferBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
   for (auto _ : state) StaticFrame();
 }
-BENCHMARK(StaticBufferBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct PeerRun {
   double frameMs = 0;
@@ -220,49 +216,68 @@ double OurFrameMs(int frames) {
   return times[times.size() / 2];
 }
 
-void CompareWithPeer(const char* peer) {
-  std::vector<double> ours, theirs;
+const char* g_peer = nullptr;
+
+// One run a side: our median frame beside the peer's, as manual times.
+void OurParticleFrames(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(OurFrameMs(kPeerFrames) / 1000.0);
+  state.counters["particles"] = DrawnParticles();
+}
+
+void IrrlichtPeerFrames(benchmark::State& state) {
   PeerRun run;
-  for (int pair = 0; pair < kPeerPairs; ++pair) {
-    ours.push_back(OurFrameMs(kPeerFrames));
-    if (!RunPeer(peer, &run)) {
-      printf("peer (Irrlicht 1.8): did not run\n");
-      return;
-    }
-    theirs.push_back(run.frameMs);
+  for (auto _ : state) {
+    if (!RunPeer(g_peer, &run)) return state.SkipWithError("the peer did not run");
+    state.SetIterationTime(run.frameMs / 1000.0);
   }
+  state.counters["particles"] = run.particles;
+}
+
+// Both sides' frame times, particle counts and renderers from a first run of
+// each; the pair is measured only when the counts agree within 1% and the
+// renderers match.
+bool ComparableWithPeer(const char* peer) {
+  PeerRun run;
+  if (!RunPeer(peer, &run)) {
+    printf("peer (Irrlicht 1.8): did not run\n");
+    return false;
+  }
+  const double ours = OurFrameMs(kPeerFrames);
   const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const int particles = DrawnParticles();
-  const PairedRatio result = RatioOfPairs(ours, theirs);
-  printf("ours: %.3f ms a frame, %d particles, renderer %s\n", result.millisecondsA, particles,
-         renderer.c_str());
-  printf("peer (Irrlicht 1.8): %.3f ms a frame, %d particles, renderer %s\n", result.millisecondsB,
-         run.particles, run.renderer.c_str());
-  const bool sameCount = std::abs(particles - run.particles) <= particles / 100;
-  if (!sameCount || renderer != run.renderer) {
-    printf("no ratio to the peer: the particle counts or the renderers differ\n");
-    return;
-  }
-  PrintPairedRatio("8 emitters of 400 particles, ours beside the Irrlicht peer", result);
+  printf("ours: %.3f ms a frame, %d particles, renderer %s\n", ours, particles, renderer.c_str());
+  printf("peer (Irrlicht 1.8): %.3f ms a frame, %d particles, renderer %s\n", run.frameMs, run.particles,
+         run.renderer.c_str());
+  fflush(stdout);
+  if (std::abs(particles - run.particles) <= particles / 100 && renderer == run.renderer) return true;
+  printf("no ratio to the peer: the particle counts or the renderers differ\n");
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (!Prepare(&bench)) g_bench = nullptr;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_bench) {
-    printf("%d particles drawn a frame\n", DrawnParticles());
-    PrintPairedRatio(
-        "8 emitters of 400 particles updated and drawn beside their 19,200 vertices from a static buffer",
-        MeasureInterleaved(21, 20, EmitterFrame, StaticFrame));
+  RatioReporter ratios;
+  const auto drawn = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  ratios.AddPair(
+      "8 emitters of 400 particles updated and drawn beside their 19,200 vertices from a static buffer",
+      {"EmittersUpdatedAndDrawn", EmittersUpdatedAndDrawn}, {"StaticBufferBaseline", StaticBufferBaseline},
+      drawn);
 #ifdef IRRLICHT_PEER
-    if (getenv("DISPLAY")) CompareWithPeer(IRRLICHT_PEER);
-#endif
+  g_peer = IRRLICHT_PEER;
+  if (g_bench && getenv("DISPLAY") && ComparableWithPeer(g_peer)) {
+    ratios.AddPair("8 emitters of 400 particles, ours beside the Irrlicht 1.8 peer",
+                   {"OurParticleFrames", OurParticleFrames}, {"IrrlichtPeerFrames", IrrlichtPeerFrames},
+                   [](benchmark::internal::Benchmark* b) {
+                     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+                   });
   }
+#endif
+  ratios.RunPairs(&argc, argv);
   for (ParticaleEmmiter* emitter : bench.emitters) DestroyNode(emitter);
   if (bench.still) DestroyNode(bench.still);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);

@@ -15,9 +15,9 @@ foreach(source IN LISTS sources)
   get_filename_component(compiled_folder ${compiled} DIRECTORY)
   file(MAKE_DIRECTORY ${compiled_folder})
   # The compiler checks the GLSL on an offscreen context: no display needed.
-  # In the sanitizer build the GL driver's own allocations, unloaded by the
-  # time the process ends, would read as leaks of this build step; the leak
-  # checks belong to the tests.
+  # In a sanitizer build the GL driver's own leaks at exit (reported from an
+  # unloaded module, so no suppression can name them) must not fail the
+  # content build; the compiler's tests check its leaks.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0
                           ${FXC} ${source} ${compiled}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)

@@ -1,5 +1,10 @@
 #include "nodes/NodeTypes.h"
 
+#include "nodes/landscape/Decals.h"
+#include "nodes/landscape/GlobalShadow.h"
+#include "nodes/landscape/Grass.h"
+#include "nodes/landscape/TerraHide.h"
+#include "nodes/landscape/Terrain.h"
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/AnimatedCamera.h"
 #include "nodes/logic/CameraTrack.h"
@@ -46,6 +51,7 @@ void RegisterSceneTypes() {
   nodes.Register(ParticaleEmmiter::Descriptor());
   nodes.Register(ParticaleModelBoxEmmiter::Descriptor());
   nodes.Register(ParticaleModelEmmiter::Descriptor());
+  nodes.Register(Terrain::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());
@@ -63,6 +69,11 @@ void RegisterSceneTypes() {
   nodes.Register(Music::Descriptor());
   nodes.Register(SFX::Descriptor());
   nodes.Register(SaverController::Descriptor());
-  GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
-  GfxTypeRegistry::Instance().Register(Attach::Descriptor());
+  GfxTypeRegistry& extensions = GfxTypeRegistry::Instance();
+  extensions.Register(Decals::Descriptor());
+  extensions.Register(Grass::Descriptor());
+  extensions.Register(GlobalShadow::Descriptor());
+  extensions.Register(TerraHide::Descriptor());
+  extensions.Register(GFXTrack::Descriptor());
+  extensions.Register(Attach::Descriptor());
 }

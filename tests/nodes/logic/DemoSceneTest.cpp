@@ -15,6 +15,7 @@
 
 namespace {
 
+// The demo scene in the source tree's content folder.
 std::string DemoScenePath() { return std::string(TESSARY_DATA_FOLDER) + "/Scene.xml"; }
 
 TEST(DemoScene, CameraTracksLoadAndTravel) {

@@ -12,7 +12,7 @@
 #include "nodes/objects/Glow.h"
 #include "platform/gdi/Gdi.h"
 #include "scene/NodeTypeRegistry.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -161,7 +161,7 @@ TEST_F(Back2DTest, CloneTakesTheValuesAndThePicture) {
 
 namespace {
 
-// The demo scene in the source tree.
+// The demo scene in the source tree's content folder.
 std::string DemoScenePath() { return std::string(TESSARY_DATA_FOLDER) + "/Scene.xml"; }
 
 template <class T>

@@ -14,7 +14,7 @@
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
 #include "tests/nodes/objects/MadeNodes.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

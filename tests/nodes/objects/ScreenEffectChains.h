@@ -29,22 +29,6 @@ class ScreenEffectChains : public ShippedEffectsDevice {
     g_FrontFocal = 5.0f;
     g_FarFocal = 150.0f;
   }
-
-  // Pixels of the rectangle that differ between the frames by more than the
-  // tolerance in any channel.
-  int Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, UINT x0, UINT y0,
-              UINT x1, UINT y1, int tolerance = 2) const {
-    int count = 0;
-    for (UINT y = y0; y < y1; ++y) {
-      for (UINT x = x0; x < x1; ++x) {
-        uint32_t a = At(before, x, y), b = At(after, x, y);
-        if (abs(Red(a) - Red(b)) > tolerance || abs(Green(a) - Green(b)) > tolerance ||
-            abs(Blue(a) - Blue(b)) > tolerance)
-          ++count;
-      }
-    }
-    return count;
-  }
 };
 
 }  // namespace test

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/assets/EffectManager.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace test {
