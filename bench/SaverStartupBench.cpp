@@ -1,18 +1,25 @@
 // Start-up: from starting the built `tessary /t` to its first scene frame
 // (device, managers, loading screen, archive, scene, first frame), beside
 // what a bare program pays for a device and its first present, measured
-// in this process. Prints both times and the ratio. Needs a display, or
-// runs the saver on SDL's offscreen driver.
+// in this process. The saver is watched from outside: a probe library
+// preloaded into it (StartupProbe.cpp) notes the time of its first scene
+// frame and of the library calls start-up spends its time in. Prints both
+// times, the ratio and the split of the saver's start-up. Needs a display,
+// or runs the saver on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/RatioReporter.h"
 #include "engine/render/RenderDevice.h"
@@ -20,29 +27,64 @@
 namespace {
 
 std::string g_folder;
+// The probe's figures of every start, by name, in nanoseconds (the start
+// itself as "start").
+std::vector<std::map<std::string, double>> g_starts;
 
-// Starts the saver and waits for its first frame's capture; the frame is
-// written right after it was presented.
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::map<std::string, double> ReadFigures(const std::string& path) {
+  std::map<std::string, double> figures;
+  FILE* file = fopen(path.c_str(), "r");
+  if (!file) return figures;
+  char text[2048] = "";
+  if (!fgets(text, sizeof text, file)) text[0] = '\0';
+  fclose(file);
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    size_t equals = word.find('=');
+    if (equals != std::string::npos) figures[word.substr(0, equals)] = atof(word.c_str() + equals + 1);
+  }
+  return figures;
+}
+
+// Ends the saver as a session would, so it deletes its temporary files.
+void End(pid_t child) {
+  kill(child, SIGTERM);
+  for (int i = 0; i < 500 && waitpid(child, nullptr, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+// Starts the saver with the probe and waits for its first scene frame.
 double SecondsToFirstFrame() {
-  std::string frame = g_folder + "/frame-0.bmp";
-  remove(frame.c_str());
-  std::string capture = g_folder + ":0";
-  auto start = std::chrono::steady_clock::now();
+  std::string figures = g_folder + "/figures";
+  remove(figures.c_str());
+  int64_t start = Now();
   pid_t child = fork();
   if (child < 0) abort();
   if (child == 0) {
-    setenv("TESSARY_TEST_CAPTURE", capture.c_str(), 1);
+    setenv("TESSARY_STARTUP_PROBE", figures.c_str(), 1);
+    setenv("LD_PRELOAD", TESSARY_STARTUP_PROBE, 1);
+    setenv("TMPDIR", g_folder.c_str(), 1);
     execl(TESSARY_EXECUTABLE, TESSARY_EXECUTABLE, "/t", static_cast<char*>(nullptr));
     _exit(127);
   }
-  while (access(frame.c_str(), F_OK) != 0) {
+  while (access(figures.c_str(), F_OK) != 0) {
     if (waitpid(child, nullptr, WNOHANG) == child) abort();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  return seconds;
+  End(child);
+  std::map<std::string, double> read = ReadFigures(figures);
+  read["start"] = double(start);
+  g_starts.push_back(read);
+  return (read["scene_frame"] - double(start)) * 1e-9;
 }
 
 void SaverToFirstFrame(benchmark::State& state) {
@@ -67,6 +109,55 @@ void BareDeviceFirstPresent(benchmark::State& state) {
 }
 BENCHMARK(BareDeviceFirstPresent)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The median milliseconds of one figure over the starts.
+double MedianMilliseconds(const std::function<double(std::map<std::string, double>&)>& figure) {
+  std::vector<double> values;
+  for (auto& start : g_starts) values.push_back(figure(start) * 1e-6);
+  return Median(values);
+}
+
+void PrintSplit() {
+  if (g_starts.empty()) return;
+  struct Part {
+    const char* what;
+    const char* figure;
+  } parts[] = {
+      {"window, GL context, video start", "window"},
+      {"shader compile and link", "shaders"},
+      {"first draws (driver code)", "draws"},
+      {"image decoding", "images"},
+      {"audio start", "audio"},
+      {"presents", "presents"},
+  };
+  printf("Start-up split (median of %zu starts, ms):\n", g_starts.size());
+  printf("  %-34s %8.1f\n", "process start, libraries loaded",
+         MedianMilliseconds([](auto& s) { return s["loaded"] - s["start"]; }));
+  printf("  %-34s %8.1f\n", "(loading screen shown, from start)",
+         MedianMilliseconds([](auto& s) { return s["loading_screen"] - s["start"]; }));
+  for (const Part& part : parts) {
+    std::string calls = std::string(part.figure) + "_calls";
+    printf("  %-34s %8.1f  (%.0f calls)\n", part.what,
+           MedianMilliseconds([&](auto& s) { return s[part.figure]; }), Median([&] {
+             std::vector<double> counts;
+             for (auto& start : g_starts) counts.push_back(start[calls]);
+             return counts;
+           }()));
+  }
+  printf("  %-34s %8.1f\n", "the rest (archive, scene, engine)", MedianMilliseconds([&](auto& s) {
+           double rest = s["scene_frame"] - s["loaded"];
+           for (const Part& part : parts) rest -= s[part.figure];
+           return rest;
+         }));
+  printf("  %-34s %8.1f\n", "to the first scene frame",
+         MedianMilliseconds([](auto& s) { return s["scene_frame"] - s["start"]; }));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +173,8 @@ int main(int argc, char** argv) {
   double baseline = reporter.times["BareDeviceFirstPresent/iterations:5"];
   if (saver > 0 && baseline > 0)
     printf("SaverToFirstFrame / BareDeviceFirstPresent: %.2f\n", saver / baseline);
+  PrintSplit();
+  remove((g_folder + "/figures").c_str());
   rmdir(folder);
   return 0;
 }

@@ -116,6 +116,10 @@ void PresentPass::Show(const RECT* source, const RECT* dest, int windowWidth, in
   if (source) sx0 = source->left, sy0 = source->top, sx1 = source->right, sy1 = source->bottom;
   GLint dx0 = 0, dy0 = 0, dx1 = windowWidth, dy1 = windowHeight;
   if (dest) dx0 = dest->left, dy0 = dest->top, dx1 = dest->right, dy1 = dest->bottom;
+  // A viewport on the window's framebuffer makes drivers that get no resize
+  // notice from the server (Mesa's software rasteriser) take its new size.
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth, windowHeight);
   // The front image's first row is the top; the window's first row is the bottom.
   glBlitNamedFramebuffer(frontFramebuffer_, 0, sx0, sy0, sx1, sy1, dx0, windowHeight - dy0, dx1,
                          windowHeight - dy1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
