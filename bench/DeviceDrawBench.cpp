@@ -8,10 +8,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/d3d9/D3D9.h"
+#include "tests/support/device/LayerDevice.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct Vertex {
 };
 
 struct Scene {
-  IDirect3D9* d3d = nullptr;
+  test::LayerDevice layer;
   IDirect3DDevice9* device = nullptr;
   IDirect3DVertexBuffer9* buffer = nullptr;
   Vertex vertices[kDraws * 4];
@@ -44,21 +44,8 @@ D3DMATRIX Translation(float x, float y) {
 }
 
 bool BuildScene(Scene* scene) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  scene->d3d = Direct3DCreate9(D3D_SDK_VERSION);
-  D3DPRESENT_PARAMETERS parameters = {};
-  parameters.BackBufferWidth = parameters.BackBufferHeight = kSize;
-  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  if (!scene->d3d ||
-      FAILED(scene->d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                      &parameters, &scene->device))) {
-    return false;
-  }
+  if (!scene->layer.Create(kSize, kSize)) return false;
+  scene->device = scene->layer.device;
   for (int i = 0; i < kDraws; ++i) {
     Vertex* quad = &scene->vertices[i * 4];
     quad[0] = {-0.01f, 0.01f, 0.5f, 0xFFFFFFFF};
@@ -227,8 +214,7 @@ int main(int argc, char** argv) {
   }
   if (g_scene) {
     scene.buffer->Release();
-    scene.device->Release();
-    scene.d3d->Release();
+    scene.layer.Release();
   }
   return 0;
 }

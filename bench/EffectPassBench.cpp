@@ -8,11 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "RatioReporter.h"
 #include "platform/d3dx9/D3DX9Effect.h"
+#include "tests/support/device/LayerDevice.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct Vertex {
 };
 
 struct Scene {
-  IDirect3D9* d3d = nullptr;
+  test::LayerDevice layer;
   IDirect3DDevice9* device = nullptr;
   IDirect3DVertexBuffer9* buffer = nullptr;
   ID3DXEffect* effect = nullptr;
@@ -60,24 +60,9 @@ D3DXMATRIX Translation(float x, float y) {
   return m;
 }
 
-bool CreateDevice(Scene* scene) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  scene->d3d = Direct3DCreate9(D3D_SDK_VERSION);
-  D3DPRESENT_PARAMETERS parameters = {};
-  parameters.BackBufferWidth = parameters.BackBufferHeight = kSize;
-  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  return scene->d3d &&
-         SUCCEEDED(scene->d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                            &parameters, &scene->device));
-}
-
 bool BuildScene(Scene* scene) {
-  if (!CreateDevice(scene)) return false;
+  if (!scene->layer.Create(kSize, kSize)) return false;
+  scene->device = scene->layer.device;
   if (FAILED(D3DXCreateEffect(scene->device, kEffect, UINT(strlen(kEffect)), nullptr, nullptr, 0, nullptr,
                               &scene->effect, nullptr))) {
     return false;
@@ -236,7 +221,6 @@ int main(int argc, char** argv) {
   }
   if (scene.effect) scene.effect->Release();
   if (scene.buffer) scene.buffer->Release();
-  if (scene.device) scene.device->Release();
-  if (scene.d3d) scene.d3d->Release();
+  scene.layer.Release();
   return 0;
 }

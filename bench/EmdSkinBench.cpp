@@ -19,9 +19,10 @@
 #include "engine/assets/AnimController.h"
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/EmdMesh.h"
-#include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "platform/system/System.h"
+#include "tests/support/SkinEffect.h"
+#include "tests/support/device/EngineDevice.h"
 #include "tools/animwriter/GraphFileWriter.h"
 #include "tools/animwriter/MeshMotions.h"
 #include "tools/animwriter/SequenceFileWriter.h"
@@ -31,27 +32,6 @@ namespace {
 
 const int kBones = 18;
 const UINT kSize = 256;
-
-const char* kSkinEffect =
-    "float4x4 matWorldViewProj;\n"
-    "float4x4 Bones[18];\n"
-    "vertexshader SkinVS %{\n"
-    "  in vec4 position;\n"
-    "  in vec4 blendweight;\n"
-    "  in vec4 blendindices;\n"
-    "  void main() {\n"
-    "    vec4 at = position;\n"
-    "#if ANIM\n"
-    "    at = vec4(0.0);\n"
-    "    for (int i = 0; i < 4; i++) at += (position * Bones[int(blendindices[i])]) * blendweight[i];\n"
-    "#endif\n"
-    "    gl_Position = at * matWorldViewProj;\n"
-    "  }\n"
-    "%}\n"
-    "pixelshader FlatPS %{ out vec4 color; void main() { color = vec4(1.0); } %}\n"
-    "technique RenderEMD { pass P0 { VertexShader = SkinVS; PixelShader = FlatPS; Define ANIM = 0; } }\n"
-    "technique RenderEMD_Anim { pass P0 { VertexShader = SkinVS; PixelShader = FlatPS; Define ANIM = 1; } "
-    "}\n";
 
 // A side x side grid of points in the XY plane, one normal and `channels`
 // UV channels each, every row of points following the bone of its height.
@@ -122,13 +102,7 @@ unsigned char* MallocCopy(const std::string& bytes) {
 }
 
 bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kSize;
-  g_RenderDevice.videoSettings.height = kSize;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0 || !g_RenderDevice.device) return false;
-  g_BufferManager.Init(nullptr);
+  if (!test::StartEngineDevice(kSize, kSize)) return false;
   D3DXVECTOR3 eye(0, 0.5f, -2), at(0, 0.5f, 0), up(0, 1, 0);
   g_RenderDevice.SetCamera(eye, at, up);
   g_RenderDevice.SetPerspective(45.0f, 0.5f, 50.0f);
@@ -143,7 +117,7 @@ bool Prepare(Bench* bench) {
   bench->folder = folder;
   CreateFolders(std::string(folder) + "/Data/Shaders/EMD");
   CreateFolders(std::string(folder) + "/Data/Meshes");
-  ReplaceFileAtomically(std::string(folder) + "/Data/Shaders/EMD/Skin.fx", kSkinEffect);
+  ReplaceFileAtomically(std::string(folder) + "/Data/Shaders/EMD/Skin.fx", test::kSkinEffect);
   g_EffectManager.Init(nullptr);
   bench->effect = g_EffectManager.Find("Skin");
   EmdContents grid = Grid(100, 1);

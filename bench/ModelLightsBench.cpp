@@ -16,11 +16,11 @@
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/MaterialInstance.h"
 #include "engine/assets/ModelManager.h"
-#include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "nodes/objects/Model.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
+#include "tests/support/device/EngineDevice.h"
 
 namespace {
 
@@ -42,13 +42,7 @@ struct Bench {
 Bench* g_bench = nullptr;
 
 bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kSize;
-  g_RenderDevice.videoSettings.height = kSize;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0 || !g_RenderDevice.device) return false;
-  g_BufferManager.Init(nullptr);
+  if (!test::StartEngineDevice(kSize, kSize)) return false;
   D3DXVECTOR3 eye(0, 6, -22), at(0, 2, 0), up(0, 1, 0);
   g_RenderDevice.SetCamera(eye, at, up);
   g_RenderDevice.SetPerspective(45.0f, 0.5f, 100.0f);

@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,3 +19,50 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   std::map<std::string, double> times;
 };
+
+// A ratio of two timed runs as the median over interleaved pairs (A, B, A,
+// B ...), so both sides meet the same machine state, with the lowest and
+// highest pair ratio as its spread.
+struct PairedRatio {
+  double median = 0;
+  double lowest = 0;
+  double highest = 0;
+  // Median seconds of one call of each side.
+  double aSeconds = 0;
+  double bSeconds = 0;
+};
+
+// Each pair times `rounds` calls of a, then `rounds` calls of b.
+template <class A, class B>
+PairedRatio MeasureInterleaved(A a, B b, int pairs, int rounds) {
+  using Clock = std::chrono::steady_clock;
+  auto time = [rounds](auto& run) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < rounds; ++i) run();
+    return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
+  };
+  std::vector<double> ratios, aTimes, bTimes;
+  for (int pair = 0; pair < pairs; ++pair) {
+    aTimes.push_back(time(a));
+    bTimes.push_back(time(b));
+    ratios.push_back(bTimes.back() > 0 ? aTimes.back() / bTimes.back() : 0);
+  }
+  auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+  };
+  PairedRatio result;
+  result.median = median(ratios);
+  result.lowest = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+  result.highest = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+  result.aSeconds = median(aTimes);
+  result.bSeconds = median(bTimes);
+  return result;
+}
+
+// "<what>: <a> ms beside <b> ms, ratio <median> (<lowest> .. <highest> over <pairs> pairs)".
+inline void PrintPairedRatio(const char* what, const PairedRatio& ratio, int pairs) {
+  printf("%s: %.3f ms beside %.3f ms, ratio %.2f (%.2f .. %.2f over %d pairs)\n", what, ratio.aSeconds * 1e3,
+         ratio.bSeconds * 1e3, ratio.median, ratio.lowest, ratio.highest, pairs);
+  fflush(stdout);
+}

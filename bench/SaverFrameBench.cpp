@@ -8,24 +8,13 @@
 #include <cstdlib>
 
 #include "bench/RatioReporter.h"
-#include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "saver/SaverApp.h"
+#include "tests/support/device/EngineDevice.h"
 
 namespace {
 
 const UINT kWidth = 640, kHeight = 480;
-
-bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kWidth;
-  g_RenderDevice.videoSettings.height = kHeight;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0) return false;
-  g_BufferManager.Init(nullptr);
-  return true;
-}
 
 void SaverFrame(benchmark::State& state) {
   SaverApp app;
@@ -53,7 +42,7 @@ BENCHMARK(ClearAndPresent)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!StartDevice()) {
+  if (!test::StartEngineDevice(kWidth, kHeight)) {
     fprintf(stderr, "no offscreen device\n");
     return 1;
   }
@@ -63,6 +52,6 @@ int main(int argc, char** argv) {
   double frame = reporter.times["SaverFrame"];
   double baseline = reporter.times["ClearAndPresent"];
   if (frame > 0 && baseline > 0) printf("SaverFrame / ClearAndPresent: %.2f\n", frame / baseline);
-  g_RenderDevice.Release();
+  test::StopEngineDevice();
   return 0;
 }

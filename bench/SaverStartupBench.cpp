@@ -23,6 +23,7 @@
 
 #include "bench/RatioReporter.h"
 #include "engine/render/RenderDevice.h"
+#include "tests/support/device/EngineDevice.h"
 
 namespace {
 
@@ -95,16 +96,12 @@ BENCHMARK(SaverToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 // Baseline: a device on a window of its own and its first present.
 void BareDeviceFirstPresent(benchmark::State& state) {
   for (auto _ : state) {
-    if (g_RenderDevice.Initialize() != 0) abort();
-    g_RenderDevice.videoSettings.windowed = 1;
-    g_RenderDevice.videoSettings.width = 800;
-    g_RenderDevice.videoSettings.height = 600;
-    if (g_RenderDevice.CreateDevice(nullptr) != 0) abort();
+    if (!test::StartEngineDevice(800, 600, test::VideoDriver::FromEnvironment)) abort();
     g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
     g_RenderDevice.BeginScene();
     g_RenderDevice.EndScene();
     g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
-    g_RenderDevice.Release();
+    test::StopEngineDevice();
   }
 }
 BENCHMARK(BareDeviceFirstPresent)->Unit(benchmark::kMillisecond)->Iterations(5);

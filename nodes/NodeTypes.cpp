@@ -1,5 +1,10 @@
 #include "nodes/NodeTypes.h"
 
+#include "nodes/landscape/Decals.h"
+#include "nodes/landscape/GlobalShadow.h"
+#include "nodes/landscape/Grass.h"
+#include "nodes/landscape/TerraHide.h"
+#include "nodes/landscape/Terrain.h"
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/AnimatedCamera.h"
 #include "nodes/logic/CameraTrack.h"
@@ -35,6 +40,7 @@
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
+  nodes.Register(Terrain::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());
@@ -52,5 +58,10 @@ void RegisterSceneTypes() {
   nodes.Register(Music::Descriptor());
   nodes.Register(SFX::Descriptor());
   nodes.Register(SaverController::Descriptor());
-  GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
+  GfxTypeRegistry& extensions = GfxTypeRegistry::Instance();
+  extensions.Register(Decals::Descriptor());
+  extensions.Register(Grass::Descriptor());
+  extensions.Register(GlobalShadow::Descriptor());
+  extensions.Register(TerraHide::Descriptor());
+  extensions.Register(GFXTrack::Descriptor());
 }

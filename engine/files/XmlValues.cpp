@@ -10,9 +10,7 @@
 
 #include "engine/files/NumericLocaleScope.h"
 
-namespace {
-
-std::string EscapeAttribute(const char* text) {
+std::string EscapeXmlAttribute(const char* text) {
   std::string escaped;
   for (const char* c = text; *c; ++c) {
     switch (*c) {
@@ -35,6 +33,8 @@ std::string EscapeAttribute(const char* text) {
   }
   return escaped;
 }
+
+namespace {
 
 // The "val" text of the first child element of that name; null when the
 // element or its attribute is missing.
@@ -104,7 +104,7 @@ void WriteIntProperty(TextFileWriter& writer, int indent, const char* name, cons
 }
 
 void WriteStringProperty(TextFileWriter& writer, int indent, const char* name, const char* value) {
-  writer.WriteIndented(indent, "<%s val=\"%s\"></%s>\n", name, EscapeAttribute(value).c_str(), name);
+  writer.WriteIndented(indent, "<%s val=\"%s\"></%s>\n", name, EscapeXmlAttribute(value).c_str(), name);
 }
 
 bool ReadFloatProperty(const TiXmlNode* parent, const char* name, float* value) {

@@ -6,11 +6,15 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/files/TextFileWriter.h"
 #include "platform/d3dx9/D3DX9Math.h"
 
 class TiXmlNode;
+
+// The text with & < > " written as entities, for an attribute value.
+std::string EscapeXmlAttribute(const char* text);
 
 void WriteFloatProperty(TextFileWriter& writer, int indent, const char* name, const float* value);
 void WriteBoolProperty(TextFileWriter& writer, int indent, const char* name, const bool* value);

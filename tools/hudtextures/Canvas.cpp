@@ -1,11 +1,11 @@
 #include "tools/hudtextures/Canvas.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-
-#include <stb_image_write.h>
 
 namespace {
 
@@ -108,11 +108,23 @@ bool Canvas::SaveTga(const std::string& path) const {
   return fclose(file) == 0 && written;
 }
 
-bool Canvas::SaveJpeg(const std::string& path) const {
+void Canvas::Set(int x, int y, Rgba colour) {
+  if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[y * width_ + x] = colour;
+}
+
+std::vector<unsigned char> Canvas::Rgb() const {
   std::vector<unsigned char> rgb;
   rgb.reserve(pixels_.size() * 3);
   for (const Rgba& pixel : pixels_) rgb.insert(rgb.end(), {pixel.r, pixel.g, pixel.b});
-  return stbi_write_jpg(path.c_str(), width_, height_, 3, rgb.data(), 92) != 0;
+  return rgb;
+}
+
+bool Canvas::SaveJpeg(const std::string& path) const {
+  return stbi_write_jpg(path.c_str(), width_, height_, 3, Rgb().data(), 92) != 0;
+}
+
+bool Canvas::SaveBmp(const std::string& path) const {
+  return stbi_write_bmp(path.c_str(), width_, height_, 3, Rgb().data()) != 0;
 }
 
 bool Canvas::MakeFolder(const std::string& path) {

@@ -1,6 +1,6 @@
 // A picture drawn in software: straight-alpha RGBA pixels, anti-aliased
 // strokes, discs and rings composited "over" what is there, and saving as
-// an uncompressed 32-bit TGA (alpha kept) or a JPEG.
+// an uncompressed 32-bit TGA (alpha kept), a JPEG or a 24-bit BMP.
 #pragma once
 
 #include <string>
@@ -24,11 +24,19 @@ class Canvas {
   // Replaces every pixel: `inner` at the centre to `outer` at the radius and beyond.
   void RadialGradient(float cx, float cy, float radius, Rgba inner, Rgba outer);
 
+  // Replaces one pixel; nothing outside the picture.
+  void Set(int x, int y, Rgba colour);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
   bool SaveTga(const std::string& path) const;
+  // 24-bit, alpha dropped.
+  bool SaveBmp(const std::string& path) const;
   bool SaveJpeg(const std::string& path) const;
   static bool MakeFolder(const std::string& path);
 
  private:
+  std::vector<unsigned char> Rgb() const;
   // Composites the colour over the pixel with `coverage` (0..1) of its alpha.
   void Blend(int x, int y, Rgba colour, float coverage);
   // Calls the coverage function for every pixel centre in the box.

@@ -15,7 +15,7 @@
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
