@@ -32,6 +32,30 @@ struct PairedRatio {
   double bSeconds = 0;
 };
 
+inline double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Sides that time themselves: each call of timeA and timeB returns the
+// seconds it measured; a pair is one call of each, A first.
+template <class A, class B>
+PairedRatio MeasureInterleavedTimes(A timeA, B timeB, int pairs) {
+  std::vector<double> ratios, aTimes, bTimes;
+  for (int pair = 0; pair < pairs; ++pair) {
+    aTimes.push_back(timeA());
+    bTimes.push_back(timeB());
+    ratios.push_back(bTimes.back() > 0 ? aTimes.back() / bTimes.back() : 0);
+  }
+  PairedRatio result;
+  result.median = MedianOf(ratios);
+  result.lowest = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+  result.highest = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+  result.aSeconds = MedianOf(aTimes);
+  result.bSeconds = MedianOf(bTimes);
+  return result;
+}
+
 // Each pair times `rounds` calls of a, then `rounds` calls of b.
 template <class A, class B>
 PairedRatio MeasureInterleaved(A a, B b, int pairs, int rounds) {
@@ -41,23 +65,7 @@ PairedRatio MeasureInterleaved(A a, B b, int pairs, int rounds) {
     for (int i = 0; i < rounds; ++i) run();
     return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
   };
-  std::vector<double> ratios, aTimes, bTimes;
-  for (int pair = 0; pair < pairs; ++pair) {
-    aTimes.push_back(time(a));
-    bTimes.push_back(time(b));
-    ratios.push_back(bTimes.back() > 0 ? aTimes.back() / bTimes.back() : 0);
-  }
-  auto median = [](std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-  };
-  PairedRatio result;
-  result.median = median(ratios);
-  result.lowest = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
-  result.highest = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
-  result.aSeconds = median(aTimes);
-  result.bSeconds = median(bTimes);
-  return result;
+  return MeasureInterleavedTimes([&] { return time(a); }, [&] { return time(b); }, pairs);
 }
 
 // "<what>: <a> ms beside <b> ms, ratio <median> (<lowest> .. <highest> over <pairs> pairs)".

@@ -3,10 +3,9 @@
 // what a bare program pays for a device and its first present, measured
 // in this process. The saver is watched from outside: a probe library
 // preloaded into it (StartupProbe.cpp) notes the time of its first scene
-// frame and of the library calls start-up spends its time in. Prints both
-// times, the ratio and the split of the saver's start-up. Needs a display,
-// or runs the saver on SDL's offscreen driver.
-#include <benchmark/benchmark.h>
+// frame and of the library calls start-up spends its time in. Prints the
+// ratio (median of interleaved pairs) and the split of the saver's start-up.
+// Needs a display, or runs the saver on SDL's offscreen driver.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +26,7 @@
 
 namespace {
 
+const int kPairs = 7;
 std::string g_folder;
 // The probe's figures of every start, by name, in nanoseconds (the start
 // itself as "start").
@@ -88,35 +88,24 @@ double SecondsToFirstFrame() {
   return (read["scene_frame"] - double(start)) * 1e-9;
 }
 
-void SaverToFirstFrame(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(SecondsToFirstFrame());
-}
-BENCHMARK(SaverToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // Baseline: a device on a window of its own and its first present.
-void BareDeviceFirstPresent(benchmark::State& state) {
-  for (auto _ : state) {
-    if (!test::StartEngineDevice(800, 600, test::VideoDriver::FromEnvironment)) abort();
-    g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
-    g_RenderDevice.BeginScene();
-    g_RenderDevice.EndScene();
-    g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
-    test::StopEngineDevice();
-  }
-}
-BENCHMARK(BareDeviceFirstPresent)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0.0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+double BareDeviceSeconds() {
+  int64_t start = Now();
+  if (!test::StartEngineDevice(800, 600, test::VideoDriver::FromEnvironment)) abort();
+  g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
+  g_RenderDevice.BeginScene();
+  g_RenderDevice.EndScene();
+  g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
+  double seconds = double(Now() - start) * 1e-9;
+  test::StopEngineDevice();
+  return seconds;
 }
 
 // The median milliseconds of one figure over the starts.
 double MedianMilliseconds(const std::function<double(std::map<std::string, double>&)>& figure) {
   std::vector<double> values;
   for (auto& start : g_starts) values.push_back(figure(start) * 1e-6);
-  return Median(values);
+  return MedianOf(values);
 }
 
 void PrintSplit() {
@@ -128,6 +117,7 @@ void PrintSplit() {
       {"window, GL context, video start", "window"},
       {"shader compile and link", "shaders"},
       {"first draws (driver code)", "draws"},
+      {"blits (driver code)", "blits"},
       {"image decoding", "images"},
       {"audio start", "audio"},
       {"presents", "presents"},
@@ -140,7 +130,7 @@ void PrintSplit() {
   for (const Part& part : parts) {
     std::string calls = std::string(part.figure) + "_calls";
     printf("  %-34s %8.1f  (%.0f calls)\n", part.what,
-           MedianMilliseconds([&](auto& s) { return s[part.figure]; }), Median([&] {
+           MedianMilliseconds([&](auto& s) { return s[part.figure]; }), MedianOf([&] {
              std::vector<double> counts;
              for (auto& start : g_starts) counts.push_back(start[calls]);
              return counts;
@@ -157,19 +147,20 @@ void PrintSplit() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   char folder[] = "/tmp/tessary-startup.XXXXXX";
   if (!mkdtemp(folder)) return 1;
   g_folder = folder;
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double saver = reporter.times["SaverToFirstFrame/iterations:5/manual_time"];
-  double baseline = reporter.times["BareDeviceFirstPresent/iterations:5"];
-  if (saver > 0 && baseline > 0)
-    printf("SaverToFirstFrame / BareDeviceFirstPresent: %.2f\n", saver / baseline);
+  // Once each beforehand, so both sides meet loaded drivers and warm caches.
+  BareDeviceSeconds();
+  SecondsToFirstFrame();
+  g_starts.clear();
+  PairedRatio ratio = MeasureInterleavedTimes(SecondsToFirstFrame, BareDeviceSeconds, kPairs);
+  PrintPairedRatio(
+      "tessary /t to its first scene frame beside a bare device's first present (target at most 2x)", ratio,
+      kPairs);
   PrintSplit();
   remove((g_folder + "/figures").c_str());
   rmdir(folder);

@@ -31,7 +31,7 @@ struct Spent {
 struct Figures {
   int64_t loaded = Now();  // the libraries are mapped: constructors run
   int64_t loadingScreen = 0, sceneFrame = 0;
-  Spent window, shaders, images, audio, draws, presents;
+  Spent window, shaders, images, audio, draws, blits, presents;
   int swaps = 0;
 };
 
@@ -79,6 +79,7 @@ void WriteFigures() {
   Put(line, "images", f.images);
   Put(line, "audio", f.audio);
   Put(line, "draws", f.draws);
+  Put(line, "blits", f.blits);
   Put(line, "presents", f.presents);
   line += "\n";
   std::string partial = std::string(path) + ".part";
@@ -153,6 +154,15 @@ void glDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const voi
   static auto draw = Next<void (*)(GLenum, GLsizei, GLenum, const void*, GLint)>("glDrawElementsBaseVertex");
   if (g_figures.swaps >= 3) return draw(mode, count, type, indices, base);
   Timed(g_figures.draws, draw, mode, count, type, indices, base);
+}
+
+void glBlitNamedFramebuffer(GLuint read, GLuint draw, GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0,
+                            GLint dy0, GLint dx1, GLint dy1, GLbitfield mask, GLenum filter) {
+  using Blit =
+      void (*)(GLuint, GLuint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+  static auto blit = Next<Blit>("glBlitNamedFramebuffer");
+  if (g_figures.swaps >= 3) return blit(read, draw, sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
+  Timed(g_figures.blits, blit, read, draw, sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
 }
 
 unsigned char* stbi_load_from_memory(const unsigned char* buffer, int length, int* x, int* y, int* channels,
