@@ -1,11 +1,12 @@
 // Start-up: from starting the built `tessary /t` to its first scene frame
 // (device, managers, loading screen, archive, scene, first frame), beside
-// what a bare program pays for a device and its first present, measured
-// in this process. The saver is watched from outside: a probe library
-// preloaded into it (StartupProbe.cpp) notes the time of its first scene
-// frame and of the library calls start-up spends its time in. Prints the
-// ratio (median of interleaved pairs) and the split of the saver's start-up.
-// Needs a display, or runs the saver on SDL's offscreen driver.
+// what a bare device's first present costs: in a program of its own
+// (BareFirstPresent.cpp, process start and GL driver included as the saver
+// pays them) and in this process. Both programs are watched from outside: a
+// probe library preloaded into them (StartupProbe.cpp) notes the times of
+// their presents and of the library calls start-up spends its time in.
+// Prints the ratios (medians of interleaved pairs) and the split of the
+// saver's start-up. Needs a display, or runs on SDL's offscreen driver.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BareDevicePresent.h"
 #include "bench/RatioReporter.h"
-#include "engine/render/RenderDevice.h"
-#include "tests/support/device/EngineDevice.h"
 
 namespace {
 
@@ -63,8 +63,9 @@ void End(pid_t child) {
   waitpid(child, nullptr, 0);
 }
 
-// Starts the saver with the probe and waits for its first scene frame.
-double SecondsToFirstFrame() {
+// Starts `program` with the probe and waits for its present number
+// `swaps`; the probe's figures, with the start as "start".
+std::map<std::string, double> RunWithProbe(const char* program, const char* argument, int swaps) {
   std::string figures = g_folder + "/figures";
   remove(figures.c_str());
   int64_t start = Now();
@@ -74,28 +75,40 @@ double SecondsToFirstFrame() {
     setenv("TESSARY_STARTUP_PROBE", figures.c_str(), 1);
     setenv("LD_PRELOAD", TESSARY_STARTUP_PROBE, 1);
     setenv("TMPDIR", g_folder.c_str(), 1);
-    execl(TESSARY_EXECUTABLE, TESSARY_EXECUTABLE, "/t", static_cast<char*>(nullptr));
+    execl(program, program, argument, static_cast<char*>(nullptr));
     _exit(127);
   }
-  while (access(figures.c_str(), F_OK) != 0) {
-    if (waitpid(child, nullptr, WNOHANG) == child) abort();
+  std::map<std::string, double> read;
+  bool ended = false;
+  while (!ended && read["swaps"] < swaps) {
+    ended = waitpid(child, nullptr, WNOHANG) == child;
     std::this_thread::sleep_for(std::chrono::microseconds(200));
+    read = ReadFigures(figures);
   }
-  End(child);
-  std::map<std::string, double> read = ReadFigures(figures);
+  if (read["swaps"] < swaps) abort();
+  if (!ended) End(child);
   read["start"] = double(start);
-  g_starts.push_back(read);
-  return (read["scene_frame"] - double(start)) * 1e-9;
+  return read;
 }
 
-// Baseline: a device on a window of its own and its first present.
+// The saver to its first scene frame.
+double SaverSeconds() {
+  std::map<std::string, double> figures = RunWithProbe(TESSARY_EXECUTABLE, "/t", 3);
+  g_starts.push_back(figures);
+  return (figures["scene_frame"] - figures["start"]) * 1e-9;
+}
+
+// Baselines: a device on a window of its own and its first present, in a
+// program of its own (process start, libraries and driver included, as the
+// saver pays them) and in this process.
+double BareProgramSeconds() {
+  std::map<std::string, double> figures = RunWithProbe(TESSARY_BARE_PROGRAM, "", 1);
+  return (figures["first_present"] - figures["start"]) * 1e-9;
+}
+
 double BareDeviceSeconds() {
   int64_t start = Now();
-  if (!test::StartEngineDevice(800, 600, test::VideoDriver::FromEnvironment)) abort();
-  g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
-  g_RenderDevice.BeginScene();
-  g_RenderDevice.EndScene();
-  g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
+  if (!PresentBareDevice()) abort();
   double seconds = double(Now() - start) * 1e-9;
   test::StopEngineDevice();
   return seconds;
@@ -126,7 +139,7 @@ void PrintSplit() {
   printf("  %-34s %8.1f\n", "process start, libraries loaded",
          MedianMilliseconds([](auto& s) { return s["loaded"] - s["start"]; }));
   printf("  %-34s %8.1f\n", "(loading screen shown, from start)",
-         MedianMilliseconds([](auto& s) { return s["loading_screen"] - s["start"]; }));
+         MedianMilliseconds([](auto& s) { return s["first_present"] - s["start"]; }));
   for (const Part& part : parts) {
     std::string calls = std::string(part.figure) + "_calls";
     printf("  %-34s %8.1f  (%.0f calls)\n", part.what,
@@ -153,14 +166,18 @@ int main() {
   char folder[] = "/tmp/tessary-startup.XXXXXX";
   if (!mkdtemp(folder)) return 1;
   g_folder = folder;
-  // Once each beforehand, so both sides meet loaded drivers and warm caches.
+  // Once each beforehand, so every side meets loaded drivers and warm caches.
   BareDeviceSeconds();
-  SecondsToFirstFrame();
+  BareProgramSeconds();
+  SaverSeconds();
   g_starts.clear();
-  PairedRatio ratio = MeasureInterleavedTimes(SecondsToFirstFrame, BareDeviceSeconds, kPairs);
+  PairedRatio program = MeasureInterleavedTimes(SaverSeconds, BareProgramSeconds, kPairs);
   PrintPairedRatio(
-      "tessary /t to its first scene frame beside a bare device's first present (target at most 2x)", ratio,
-      kPairs);
+      "tessary /t to its first scene frame beside a bare program's first present (target at most 2x)",
+      program, kPairs);
+  PairedRatio device = MeasureInterleavedTimes(SaverSeconds, BareDeviceSeconds, kPairs);
+  PrintPairedRatio("tessary /t to its first scene frame beside a bare device's first present in this process",
+                   device, kPairs);
   PrintSplit();
   remove((g_folder + "/figures").c_str());
   rmdir(folder);

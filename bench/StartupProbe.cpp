@@ -1,8 +1,10 @@
-// Loaded into the saver by the start-up benchmark (LD_PRELOAD), never
-// shipped: it times the library calls that start-up spends its time in and
-// notes when the first scene frame is presented (the third present: the
-// loading screen is presented twice before it). At that frame it writes one
-// line of nanosecond figures to the file $TESSARY_STARTUP_PROBE names.
+// Loaded into the saver (and into the bare program beside it) by the
+// start-up benchmark (LD_PRELOAD), never shipped: it times the library calls
+// that start-up spends its time in and notes when the first present and the
+// first scene frame are shown (the saver's third present: its loading
+// screen is presented twice before it). After each of the first three
+// presents it writes one line of figures (times in nanoseconds) to the file
+// $TESSARY_STARTUP_PROBE names.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -30,7 +32,7 @@ struct Spent {
 
 struct Figures {
   int64_t loaded = Now();  // the libraries are mapped: constructors run
-  int64_t loadingScreen = 0, sceneFrame = 0;
+  int64_t firstPresent = 0, sceneFrame = 0;
   Spent window, shaders, images, audio, draws, blits, presents;
   int swaps = 0;
 };
@@ -72,7 +74,8 @@ void WriteFigures() {
   const Figures& f = g_figures;
   std::string line;
   Put(line, "loaded", f.loaded);
-  Put(line, "loading_screen", f.loadingScreen);
+  Put(line, "swaps", f.swaps);
+  Put(line, "first_present", f.firstPresent);
   Put(line, "scene_frame", f.sceneFrame);
   Put(line, "window", f.window);
   Put(line, "shaders", f.shaders);
@@ -120,11 +123,9 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
   static auto swap = Next<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
   if (g_figures.swaps >= 3) return swap(window);
   Timed(g_figures.presents, swap, window);
-  if (++g_figures.swaps == 1) g_figures.loadingScreen = Now();
-  if (g_figures.swaps == 3) {
-    g_figures.sceneFrame = Now();
-    WriteFigures();
-  }
+  if (++g_figures.swaps == 1) g_figures.firstPresent = Now();
+  if (g_figures.swaps == 3) g_figures.sceneFrame = Now();
+  WriteFigures();
 }
 
 void glCompileShader(GLuint shader) {

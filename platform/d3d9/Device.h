@@ -10,6 +10,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/d3d9/BlitProgram.h"
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/DeviceWindow.h"
 #include "platform/d3d9/FixedFunctionKey.h"
@@ -189,6 +190,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   D3DPRESENT_PARAMETERS parameters_ = {};
   DeviceWindow window_;
   PresentPass present_;
+  BlitProgram blit_;
   DeviceState state_;
   D3DGAMMARAMP ramp_;
   Loss lost_ = kWorking;

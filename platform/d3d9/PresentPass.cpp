@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/d3d9/BlitProgram.h"
 #include "platform/d3d9/GlHeaders.h"
 #include "platform/window/Window.h"
 
@@ -94,14 +95,7 @@ void PresentPass::SetRamp(const D3DGAMMARAMP& ramp) {
 void PresentPass::Run(unsigned backBuffer) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFramebuffer_);
   glViewport(0, 0, GLsizei(width_), GLsizei(height_));
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  for (int i = 0; i < 6; ++i) glDisable(GL_CLIP_DISTANCE0 + i);
+  SetPlainRasterState();
   glUseProgram(program_);
   glBindTextureUnit(0, backBuffer);
   glBindTextureUnit(1, rampTexture_);
@@ -111,18 +105,16 @@ void PresentPass::Run(unsigned backBuffer) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void PresentPass::Show(const RECT* source, const RECT* dest, int windowWidth, int windowHeight) {
-  GLint sx0 = 0, sy0 = 0, sx1 = GLint(width_), sy1 = GLint(height_);
-  if (source) sx0 = source->left, sy0 = source->top, sx1 = source->right, sy1 = source->bottom;
-  GLint dx0 = 0, dy0 = 0, dx1 = windowWidth, dy1 = windowHeight;
-  if (dest) dx0 = dest->left, dy0 = dest->top, dx1 = dest->right, dy1 = dest->bottom;
-  // A viewport on the window's framebuffer makes drivers that get no resize
-  // notice from the server (Mesa's software rasteriser) take its new size.
+void PresentPass::Show(BlitProgram& blit, const RECT* source, const RECT* dest, int windowWidth,
+                       int windowHeight) {
+  RECT from = {0, 0, LONG(width_), LONG(height_)}, to = {0, 0, windowWidth, windowHeight};
+  if (source) from = *source;
+  if (dest) to = *dest;
+  // The window's framebuffer: a viewport on it also makes drivers that get
+  // no resize notice from the server (Mesa's software rasteriser) take its
+  // new size.
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, windowWidth, windowHeight);
-  // The front image's first row is the top; the window's first row is the bottom.
-  glBlitNamedFramebuffer(frontFramebuffer_, 0, sx0, sy0, sx1, sy1, dx0, windowHeight - dy0, dx1,
-                         windowHeight - dy1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  blit.Draw({frontTexture_, 0, width_, height_}, from, to, true, windowHeight);
 }
 
 void PresentPass::Read(std::vector<uint8_t>* bytes) {
