@@ -81,7 +81,8 @@ bool DecodePlainBmp(const uint8_t* data, size_t size, DecodedImage* image) {
     uint32_t* texel = &level.texels[size_t(y) * UINT(width)];
     for (int32_t x = 0; x < width; ++x, p += 3) texel[x] = D3DCOLOR_ARGB(0xFF, p[2], p[1], p[0]);
   }
-  image->levels.assign(1, std::move(level));
+  image->levels.clear();
+  image->levels.push_back(std::move(level));
   return true;
 }
 
@@ -108,7 +109,8 @@ bool ImageDecoder::Decode(const uint8_t* data, size_t size, DecodedImage* image)
       const stbi_uc* p = rgba + i * 4;
       level.texels[i] = D3DCOLOR_ARGB(p[3], p[0], p[1], p[2]);
     }
-    image->levels.assign(1, std::move(level));
+    image->levels.clear();
+    image->levels.push_back(std::move(level));
   }
   stbi_image_free(rgba);
   return sameSize;
