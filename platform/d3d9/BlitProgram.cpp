@@ -1,18 +1,11 @@
 #include "platform/d3d9/BlitProgram.h"
 
-#include <cstdio>
-
 #include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/GlslProgram.h"
 #include "platform/window/Window.h"
 
 namespace {
 
-const char* kVertexSource =
-    "#version 450 core\n"
-    "void main() {\n"
-    "  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));\n"
-    "  gl_Position = vec4(corner, 0.0, 1.0);\n"
-    "}\n";
 // Each pixel centre maps to the place in the source a framebuffer blit
 // would sample.
 const char* kFragmentSource =
@@ -28,13 +21,6 @@ const char* kFragmentSource =
     "  vec2 texel = u_sourceOrigin + (gl_FragCoord.xy - u_destOrigin) * u_scale;\n"
     "  o_color = textureLod(u_source, texel / u_levelSize, u_level);\n"
     "}\n";
-
-GLuint CompileStage(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
 
 GLuint MakeSampler(GLint minify, GLint magnify) {
   GLuint sampler = 0;
@@ -65,21 +51,11 @@ BlitProgram::~BlitProgram() {
   glDeleteSamplers(2, samplers_);
 }
 
-bool BlitProgram::Init() {
-  GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexSource);
-  GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kFragmentSource);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    fprintf(stderr, "d3d9: the copy program does not link\n");
-    return false;
-  }
+bool BlitProgram::Build() {
+  if (program_ || failed_) return program_ != 0;
+  program_ = LinkGlslProgram(kCoverViewportVertexSource, kFragmentSource, "copy");
+  failed_ = program_ == 0;
+  if (failed_) return false;
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_source"), 0);
   sourceOrigin_ = glGetUniformLocation(program_, "u_sourceOrigin");
   destOrigin_ = glGetUniformLocation(program_, "u_destOrigin");
@@ -97,7 +73,7 @@ bool BlitProgram::Init() {
 void BlitProgram::Draw(const Source& source, const RECT& from, const RECT& to, bool linear,
                        int windowHeight) {
   GLsizei width = GLsizei(to.right - to.left), height = GLsizei(to.bottom - to.top);
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0 || !Build()) return;
   float scaleX = float(from.right - from.left) / float(width);
   float scaleY = float(from.bottom - from.top) / float(height);
   float destY = float(to.top);

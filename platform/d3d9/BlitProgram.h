@@ -24,13 +24,16 @@ class BlitProgram {
   BlitProgram(const BlitProgram&) = delete;
   BlitProgram& operator=(const BlitProgram&) = delete;
 
-  bool Init();
   // `from` in texels of the level, `to` in pixels of the framebuffer, both
   // with the first row on top. A window's framebuffer (`windowHeight` above
-  // 0) keeps its first row at the bottom.
+  // 0) keeps its first row at the bottom. The program is built at the first
+  // copy; one that does not link is logged once and copies nothing.
   void Draw(const Source& source, const RECT& from, const RECT& to, bool linear, int windowHeight = 0);
 
  private:
+  bool Build();
+
   unsigned program_ = 0, vertexArray_ = 0, samplers_[2] = {};
+  bool failed_ = false;
   int sourceOrigin_ = -1, destOrigin_ = -1, scale_ = -1, levelSize_ = -1, level_ = -1;
 };

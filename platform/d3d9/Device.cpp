@@ -90,7 +90,7 @@ HRESULT Device::Init(HWND focusWindow, D3DPRESENT_PARAMETERS* parameters) {
     fprintf(stderr, "d3d9: no OpenGL 4.5 context for the device\n");
     return D3DERR_NOTAVAILABLE;
   }
-  if (!MeetsCaps() || !present_.Init() || !blit_.Init()) return D3DERR_NOTAVAILABLE;
+  if (!MeetsCaps() || !present_.Init()) return D3DERR_NOTAVAILABLE;
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   glEnable(GL_PROGRAM_POINT_SIZE);

@@ -1,19 +1,12 @@
 #include "platform/d3d9/PresentPass.h"
 
-#include <cstdio>
-
 #include "platform/d3d9/BlitProgram.h"
 #include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/GlslProgram.h"
 #include "platform/window/Window.h"
 
 namespace {
 
-const char* kVertexSource =
-    "#version 450 core\n"
-    "void main() {\n"
-    "  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));\n"
-    "  gl_Position = vec4(corner, 0.0, 1.0);\n"
-    "}\n";
 // The ramp holds the top byte of each 16-bit entry, as a display's 8-bit
 // scan-out would use it.
 const char* kFragmentSource =
@@ -28,13 +21,6 @@ const char* kFragmentSource =
     "                 texelFetch(u_ramp, ivec2(i.b, 0), 0).b, 1.0);\n"
     "}\n";
 
-GLuint CompileStage(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
-
 }  // namespace
 
 PresentPass::~PresentPass() {
@@ -46,20 +32,8 @@ PresentPass::~PresentPass() {
 }
 
 bool PresentPass::Init() {
-  GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexSource);
-  GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kFragmentSource);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    fprintf(stderr, "d3d9: the presentation program does not link\n");
-    return false;
-  }
+  program_ = LinkGlslProgram(kCoverViewportVertexSource, kFragmentSource, "presentation");
+  if (!program_) return false;
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_backBuffer"), 0);
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_ramp"), 1);
   glCreateVertexArrays(1, &vertexArray_);

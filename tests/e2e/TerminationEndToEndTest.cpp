@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,19 @@ std::function<bool()> Shows(const char* title) {
   };
 }
 
+// Ready once the window's pictures change between two looks: the show's
+// frames, not the loading screen that stands still while the show loads.
+std::function<bool()> PlaysFrames(const char* title) {
+  auto last = std::make_shared<test::WindowPixels>();
+  return [title, last] {
+    unsigned long window = test::FindTopLevelWindow(title);
+    test::WindowPixels now = window ? test::GrabWindowPixels(window) : test::WindowPixels();
+    bool changed = Lit(now) && Lit(*last) && now.argb != last->argb;
+    *last = std::move(now);
+    return changed;
+  };
+}
+
 class TerminationEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,7 +123,7 @@ TEST_F(TerminationEndToEndTest, EveryModeEndsCleanlyOnSigtermAndSigint) {
     std::function<bool()> ready;
     if (c.arguments[0] == "/c") ready = Shows("Tessary Screensaver Settings");
     if (c.arguments[0] == "/a") ready = Shows("Change Password");
-    if (c.arguments[0] == "/t" || c.arguments[0] == "/s") ready = Shows("Vortane Tessary");
+    if (c.arguments[0] == "/t" || c.arguments[0] == "/s") ready = PlaysFrames("Vortane Tessary");
     if (c.arguments[0] == "/p") {
       c.arguments[1] = PreviewParent();
       ready = PreviewShown();

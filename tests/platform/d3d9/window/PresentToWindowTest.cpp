@@ -15,6 +15,7 @@
 #include "platform/window/NativeWindow.h"
 #include "platform/window/Window.h"
 #include "tests/support/WindowPixels.h"
+#include "tests/support/device/LayerDevice.h"
 
 namespace {
 
@@ -113,15 +114,9 @@ class PresentToWindowTest : public ::testing::Test {
   }
 
   void CreateDevice(UINT width, UINT height, BOOL windowed) {
-    D3DPRESENT_PARAMETERS parameters = {};
-    parameters.BackBufferWidth = width;
-    parameters.BackBufferHeight = height;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    D3DPRESENT_PARAMETERS parameters =
+        test::TestPresentParameters(width, height, D3DPRESENT_INTERVAL_DEFAULT);
     parameters.Windowed = windowed;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
     ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
                                  &device_),
               D3D_OK);
