@@ -5,8 +5,9 @@
 // pays them) and in this process. Both programs are watched from outside: a
 // probe library preloaded into them (StartupProbe.cpp) notes the times of
 // their presents and of the library calls start-up spends its time in.
-// Prints the ratios (medians of interleaved pairs) and the split of the
-// saver's start-up. Needs a display, or runs on SDL's offscreen driver.
+// Prints the ratios (medians of interleaved pairs, RatioReporter.h) and the
+// split of the saver's start-up. Needs a display, or runs on SDL's offscreen driver.
+#include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +27,6 @@
 
 namespace {
 
-const int kPairs = 7;
 std::string g_folder;
 // The probe's figures of every start, by name, in nanoseconds (the start
 // itself as "start").
@@ -114,11 +114,17 @@ double BareDeviceSeconds() {
   return seconds;
 }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // The median milliseconds of one figure over the starts.
 double MedianMilliseconds(const std::function<double(std::map<std::string, double>&)>& figure) {
   std::vector<double> values;
   for (auto& start : g_starts) values.push_back(figure(start) * 1e-6);
-  return MedianOf(values);
+  return Median(values);
 }
 
 void PrintSplit() {
@@ -143,7 +149,7 @@ void PrintSplit() {
   for (const Part& part : parts) {
     std::string calls = std::string(part.figure) + "_calls";
     printf("  %-34s %8.1f  (%.0f calls)\n", part.what,
-           MedianMilliseconds([&](auto& s) { return s[part.figure]; }), MedianOf([&] {
+           MedianMilliseconds([&](auto& s) { return s[part.figure]; }), Median([&] {
              std::vector<double> counts;
              for (auto& start : g_starts) counts.push_back(start[calls]);
              return counts;
@@ -160,7 +166,18 @@ void PrintSplit() {
 
 }  // namespace
 
-int main() {
+// The three sides as benchmark runs of one iteration, timed by the probe
+// (the saver, the bare program) or by this process (the bare device).
+template <double (*Seconds)()>
+void TimedBy(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(Seconds());
+}
+
+void OneManualIteration(benchmark::internal::Benchmark* run) {
+  run->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+int main(int argc, char** argv) {
   if (!getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   char folder[] = "/tmp/tessary-startup.XXXXXX";
@@ -171,13 +188,15 @@ int main() {
   BareProgramSeconds();
   SaverSeconds();
   g_starts.clear();
-  PairedRatio program = MeasureInterleavedTimes(SaverSeconds, BareProgramSeconds, kPairs);
-  PrintPairedRatio(
+  RatioReporter ratios;
+  ratios.AddPair(
       "tessary /t to its first scene frame beside a bare program's first present (target at most 2x)",
-      program, kPairs);
-  PairedRatio device = MeasureInterleavedTimes(SaverSeconds, BareDeviceSeconds, kPairs);
-  PrintPairedRatio("tessary /t to its first scene frame beside a bare device's first present in this process",
-                   device, kPairs);
+      {"SaverToFirstFrame", TimedBy<SaverSeconds>}, {"BareProgramFirstPresent", TimedBy<BareProgramSeconds>},
+      OneManualIteration);
+  ratios.AddPair("tessary /t to its first scene frame beside a bare device's first present in this process",
+                 {"SaverBesideTheDevice", TimedBy<SaverSeconds>},
+                 {"BareDeviceFirstPresent", TimedBy<BareDeviceSeconds>}, OneManualIteration);
+  ratios.RunPairs(&argc, argv);
   PrintSplit();
   remove((g_folder + "/figures").c_str());
   rmdir(folder);

@@ -2,12 +2,15 @@
 
 #include <tinyxml.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "engine/files/LogFile.h"
 #include "engine/files/NumericLocaleScope.h"
 
 std::string EscapeXmlAttribute(const char* text) {
@@ -107,11 +110,18 @@ void WriteStringProperty(TextFileWriter& writer, int indent, const char* name, c
   writer.WriteIndented(indent, "<%s val=\"%s\"></%s>\n", name, EscapeXmlAttribute(value).c_str(), name);
 }
 
+// "inf", "nan" or a number beyond the float range would make a fade last for
+// ever or a glow white out the frame: such a value counts as missing.
 bool ReadFloatProperty(const TiXmlNode* parent, const char* name, float* value) {
   const char* text = FindValueText(parent, name);
   if (!text) return false;
   NumericLocaleScope numbers;
-  *value = static_cast<float>(atof(text));
+  double number = atof(text);
+  if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
+    g_Log.Write("Value %s=\"%s\" is not a finite number; the default is kept", name, text);
+    return false;
+  }
+  *value = static_cast<float>(number);
   return true;
 }
 

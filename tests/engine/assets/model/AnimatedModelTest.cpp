@@ -72,7 +72,7 @@ class AnimatedModelTest : public test::OffscreenDevice {
 }  // namespace
 
 TEST_F(AnimatedModelTest, TheBendPosesTheUpperHalfAtEachTime) {
-  if (effect_.index < 0) GTEST_SKIP() << "the effect runtime cannot create effects here";
+  ASSERT_GE(effect_.index, 0) << "the shipped effect Skin did not build";
   // Upright at the start: the upper half covers the axis, nothing left of it.
   std::vector<uint32_t> upright = DrawAt("Bend", 0.0f);
   EXPECT_NE(kBackground, PixelAt(upright, 0.0f, 0.8f));
@@ -92,7 +92,7 @@ TEST_F(AnimatedModelTest, TheBendPosesTheUpperHalfAtEachTime) {
 }
 
 TEST_F(AnimatedModelTest, TheSwayRewritesThePointsAndDrawsUnskinned) {
-  if (effect_.index < 0) GTEST_SKIP() << "the effect runtime cannot create effects here";
+  ASSERT_GE(effect_.index, 0) << "the shipped effect Skin did not build";
   ASSERT_TRUE(controller_.Play("sway"));
   // A quarter into the 2 s sway the top has moved its full 0.4 to the right.
   std::vector<uint32_t> swayed = DrawAt("Sway", 0.5f);
