@@ -1,8 +1,13 @@
 #include "nodes/NodeTypes.h"
 
 #include "nodes/landscape/Decals.h"
+#include "nodes/landscape/FlatOcean.h"
 #include "nodes/landscape/GlobalShadow.h"
 #include "nodes/landscape/Grass.h"
+#include "nodes/landscape/Ocean.h"
+#include "nodes/landscape/ProjTexture.h"
+#include "nodes/landscape/Reflection.h"
+#include "nodes/landscape/SkyBox.h"
 #include "nodes/landscape/TerraHide.h"
 #include "nodes/landscape/Terrain.h"
 #include "nodes/logic/AnimScene.h"
@@ -41,6 +46,9 @@ void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
   nodes.Register(Terrain::Descriptor());
+  nodes.Register(FlatOcean::Descriptor());
+  nodes.Register(Ocean::Descriptor());
+  nodes.Register(SkyBox::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());
@@ -63,5 +71,7 @@ void RegisterSceneTypes() {
   extensions.Register(Grass::Descriptor());
   extensions.Register(GlobalShadow::Descriptor());
   extensions.Register(TerraHide::Descriptor());
+  extensions.Register(ProjTexture::Descriptor());
+  extensions.Register(Reflection::Descriptor());
   extensions.Register(GFXTrack::Descriptor());
 }
