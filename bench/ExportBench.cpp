@@ -13,11 +13,10 @@
 #include "bench/RatioReporter.h"
 #include "editor/LoadedFiles.h"
 #include "editor/ScreensaverExport.h"
-#include "engine/files/MediaArchive.h"
-#include "engine/files/RarArchiveWriter.h"
 #include "platform/system/System.h"
 #include "scene/SceneManager.h"
 #include "tests/support/scene/DemoScene.h"
+#include "tests/support/scene/EmbeddedArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -25,26 +24,12 @@ namespace {
 
 // The archive's files under `folder`, as the export laid them out before packing.
 void UnpackArchive(const std::string& executable, const std::string& folder) {
-  SetResourceModulePath(executable.c_str());
-  MemoryBlock block;
-  MediaArchive::MapResource(&block, ScreensaverExport::ArchiveResourceId);
-  ArchiveEntryInfo* first = nullptr;
-  MediaArchive::ListEntries(&block, &first);
-  for (ArchiveEntryInfo* entry = first; entry; entry = entry->next) {
-    if (entry->attributes & RarArchiveWriter::kFolderAttribute) continue;
-    unsigned char* bytes = nullptr;
-    unsigned int size = 0;
-    std::string path = folder + "/" + entry->name;
+  for (const auto& [name, bytes] : test::EmbeddedArchiveFiles(executable)) {
+    std::string path = folder + "/" + name;
     for (char& c : path) c = c == '\\' ? '/' : c;
     fs::create_directories(fs::path(path).parent_path());
-    if (!MediaArchive::ExtractEntry(&bytes, &size, entry->name, &block, "") ||
-        !ReplaceFileAtomically(path, std::string(reinterpret_cast<char*>(bytes), size))) {
-      abort();
-    }
-    free(bytes);
+    if (!ReplaceFileAtomically(path, bytes, 0644, false)) abort();
   }
-  MediaArchive::FreeEntryList(first);
-  SetResourceModulePath(nullptr);
 }
 
 void Export(benchmark::State& state, ScreensaverExport* exporter, const std::string& ini) {

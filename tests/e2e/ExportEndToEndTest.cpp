@@ -22,6 +22,7 @@
 #include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/scene/DemoScene.h"
+#include "tests/support/scene/EmbeddedArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -58,18 +59,10 @@ bool SetColor(SceneNode* node, float r, float g, float b) {
 
 // The scene file the executable carries.
 std::string EmbeddedScene(const std::string& executable) {
-  SetResourceModulePath(executable.c_str());
-  MemoryBlock block;
-  MediaArchive::MapResource(&block, ScreensaverExport::ArchiveResourceId);
-  unsigned char* bytes = nullptr;
-  unsigned int size = 0;
-  std::string scene;
-  if (MediaArchive::ExtractEntry(&bytes, &size, "Data\\Scene.xml", &block, "")) {
-    scene.assign(reinterpret_cast<char*>(bytes), size);
+  for (const auto& [name, bytes] : test::EmbeddedArchiveFiles(executable)) {
+    if (MediaArchive::NamesMatch("Data\\Scene.xml", name.c_str())) return bytes;
   }
-  free(bytes);
-  SetResourceModulePath(nullptr);
-  return scene;
+  return "";
 }
 
 // The colour the scene file gives the named node.

@@ -8,34 +8,15 @@
 
 #include "editor/LoadedFiles.h"
 #include "editor/ScreensaverExport.h"
-#include "engine/files/MediaArchive.h"
-#include "engine/files/RarArchiveWriter.h"
 #include "platform/system/System.h"
 #include "scene/SceneManager.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/scene/DemoScene.h"
+#include "tests/support/scene/EmbeddedArchive.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Entry names folded as the archive compares them.
-std::set<std::string> FoldedEntries(const std::string& executable) {
-  std::set<std::string> names;
-  SetResourceModulePath(executable.c_str());
-  MemoryBlock block;
-  MediaArchive::MapResource(&block, ScreensaverExport::ArchiveResourceId);
-  ArchiveEntryInfo* first = nullptr;
-  MediaArchive::ListEntries(&block, &first);
-  for (ArchiveEntryInfo* entry = first; entry; entry = entry->next) {
-    std::string name = entry->name;
-    for (char& c : name) c = c == '/' ? '\\' : static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    if (!(entry->attributes & RarArchiveWriter::kFolderAttribute)) names.insert(name);
-  }
-  MediaArchive::FreeEntryList(first);
-  SetResourceModulePath(nullptr);
-  return names;
-}
 
 std::string Folded(std::string folder, const std::string& name) {
   std::string path = folder + name;
@@ -45,6 +26,13 @@ std::string Folded(std::string folder, const std::string& name) {
     if (!(f == '\\' && !folded.empty() && folded.back() == '\\')) folded += f;
   }
   return folded;
+}
+
+// Entry names folded as the archive compares them.
+std::set<std::string> FoldedEntries(const std::string& executable) {
+  std::set<std::string> names;
+  for (const auto& file : test::EmbeddedArchiveFiles(executable)) names.insert(Folded("", file.first));
+  return names;
 }
 
 TEST(DemoExport, TheScreensaverCarriesTheLoadedScene) {

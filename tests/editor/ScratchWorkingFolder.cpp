@@ -7,8 +7,6 @@
 #include <filesystem>
 
 #include "engine/files/LogFile.h"
-#include "engine/files/MediaArchive.h"
-#include "engine/files/RarArchiveWriter.h"
 #include "platform/system/System.h"
 #include "tests/support/TestSupport.h"
 
@@ -139,27 +137,6 @@ std::map<std::string, std::string> ScratchWorkingFolder::ListingOutside(const st
     bool within = entry->first == folder || entry->first.compare(0, folder.size() + 1, folder + "/") == 0;
     entry = within ? entries.erase(entry) : std::next(entry);
   }
-  return entries;
-}
-
-std::map<std::string, std::string> ScratchWorkingFolder::EmbeddedArchive(const std::string& executable) {
-  std::map<std::string, std::string> entries;
-  SetResourceModulePath(executable.c_str());
-  MemoryBlock block;
-  MediaArchive::MapResource(&block, 455);
-  ArchiveEntryInfo* first = nullptr;
-  MediaArchive::ListEntries(&block, &first);
-  for (ArchiveEntryInfo* entry = first; entry; entry = entry->next) {
-    if (entry->attributes & RarArchiveWriter::kFolderAttribute) continue;
-    unsigned char* bytes = nullptr;
-    unsigned int size = 0;
-    if (MediaArchive::ExtractEntry(&bytes, &size, entry->name, &block, "")) {
-      entries[entry->name] = std::string(reinterpret_cast<char*>(bytes), size);
-    }
-    free(bytes);
-  }
-  MediaArchive::FreeEntryList(first);
-  SetResourceModulePath(nullptr);
   return entries;
 }
 

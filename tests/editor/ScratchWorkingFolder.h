@@ -29,8 +29,6 @@ class ScratchWorkingFolder : public ::testing::Test {
   static std::map<std::string, std::string> Listing(const std::string& folder);
   // The listing of P (which holds W), without `inside` and what lies in it.
   std::map<std::string, std::string> ListingOutside(const std::string& inside) const;
-  // The names and bytes of the archive the exported executable carries.
-  static std::map<std::string, std::string> EmbeddedArchive(const std::string& executable);
   // The log lines written while the test ran; the log is closed then.
   std::string LogText() const;
 

@@ -12,6 +12,7 @@
 #include "platform/system/System.h"
 #include "tests/editor/ScratchWorkingFolder.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/scene/EmbeddedArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ TEST_F(ScreensaverExportTest, PackageCarriesTheSceneItsFilesAndTheFixedAssets) {
       {"Data\\cfg\\settings.txt", "asset cfg/settings.txt"},
   };
   const std::string executable = Out() + "/tessary";
-  EXPECT_EQ(EmbeddedArchive(executable), expected);
+  EXPECT_EQ(test::EmbeddedArchiveFiles(executable), expected);
   EXPECT_EQ(test::ReadFile(Out() + "/settings.txt"), "asset cfg/settings.txt");
   EXPECT_EQ(test::ReadFile(executable)
                 .compare(0, 19,
@@ -112,7 +113,7 @@ TEST_F(ScreensaverExportTest, MissingKeysTakeTheirDefaults) {
   test::MessageBoxLog boxes;
   ASSERT_TRUE(ScreensaverExport("Data\\Scenes\\", "Test.xml", files_).ExportPackage(IniPath().c_str()));
   const std::string executable = working_ + "/SaverData/DEF/Saver.scr";
-  Entries archive = EmbeddedArchive(executable);
+  Entries archive = test::EmbeddedArchiveFiles(executable);
   EXPECT_EQ(archive["Data\\Digits\\digit_7.jpg"], "seven");
   EXPECT_EQ(archive["Data\\Notification\\loader_ru.tga"], "corner");
   EXPECT_EQ(archive["Data\\Bitmap\\Preview.bmp"], "preview");
