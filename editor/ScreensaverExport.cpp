@@ -49,8 +49,6 @@ bool ScreensaverExport::ExportPackage(const char* iniPath) {
       !CheckExecutable(executable, archive.size(), iconChanged, &failure)) {
     return Fail(executable, failure);
   }
-  // The steps before rewrote E without syncing; now it is kept.
-  if (!SyncFile(executable)) return Fail(executable, "writing " + executable + " to disk");
   g_Log.Write("Export: %s written", executable.c_str());
   return true;
 }

@@ -117,13 +117,11 @@ bool CreateFolders(const std::string& path);
 // Writes a temporary file beside `path` and renames it over the old one, so
 // no reader ever sees a half-written file. Durable (the default), it is
 // synced before the rename, so a crash too leaves the old or the new file
-// whole; without, a crash may lose the new bytes (for files rewritten or
-// deleted soon after, or synced once at the end with SyncFile). The file
-// keeps its mode; a new one gets `newFileMode` less the umask.
+// whole; without, a crash may lose the new bytes (for files that are
+// rewritten or deleted soon after, as build products and an export's steps
+// are). The file keeps its mode; a new one gets `newFileMode` less the umask.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode = 0600,
                            bool durable = true);
-// Writes the file's bytes and its folder's entry to disk; false when it cannot.
-bool SyncFile(const std::string& path);
 // The whole file as bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 // The process's working folder, or "" when it cannot be read.
@@ -150,7 +148,7 @@ void SetResourceModulePath(const char* path);
 
 // Rewriting a file's table: updates collect until EndUpdateResourceA writes
 // them (discard false) by replacing the file whole, atomically but not
-// synced (SyncFile makes it durable). A null or empty data deletes.
+// synced, as on Windows. A null or empty data deletes.
 HANDLE BeginUpdateResourceA(const char* fileName, BOOL deleteExistingResources);
 BOOL UpdateResourceA(HANDLE update, const char* type, const char* name, WORD language, const void* data,
                      DWORD size);
