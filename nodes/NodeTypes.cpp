@@ -16,9 +16,12 @@
 #include "nodes/objects/DOF.h"
 #include "nodes/objects/DirectionLight.h"
 #include "nodes/objects/Fade.h"
+#include "nodes/objects/Flare.h"
 #include "nodes/objects/Glow.h"
 #include "nodes/objects/Model.h"
 #include "nodes/objects/PointLight.h"
+#include "nodes/objects/PtLFlare.h"
+#include "nodes/objects/Sun.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
 
@@ -35,6 +38,8 @@
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
+  nodes.Register(Flare::Descriptor());
+  nodes.Register(Sun::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());
@@ -52,5 +57,6 @@ void RegisterSceneTypes() {
   nodes.Register(Music::Descriptor());
   nodes.Register(SFX::Descriptor());
   nodes.Register(SaverController::Descriptor());
+  GfxTypeRegistry::Instance().Register(PtLFlare::Descriptor());
   GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
 }

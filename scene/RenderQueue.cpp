@@ -58,3 +58,5 @@ bool RenderQueue::IsNodeDrawn(SceneNode* node) {
 }
 
 void RenderNodeEntry(SceneNode* node, float dt, int order) { node->Render(dt, order); }
+
+void RenderGfxEntry(NodeGfx* extension, float dt, int order) { extension->Render(dt, order); }

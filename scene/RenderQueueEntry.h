@@ -9,6 +9,8 @@ typedef void (*GfxDrawFunction)(NodeGfx* extension, float dt, int order);
 
 // The node entry of every type whose queue entry draws the node itself.
 void RenderNodeEntry(SceneNode* node, float dt, int order);
+// The extension entry of every type whose queue entry draws the extension itself.
+void RenderGfxEntry(NodeGfx* extension, float dt, int order);
 
 // One draw: a node entry has the node function, an extension entry the
 // extension function.

@@ -12,6 +12,8 @@
 
 namespace {
 
+const char* const kRotationNames[9] = {"m11", "m12", "m13", "m21", "m22", "m23", "m31", "m32", "m33"};
+
 std::string EscapeAttribute(const char* text) {
   std::string escaped;
   for (const char* c = text; *c; ++c) {
@@ -146,10 +148,23 @@ void WriteMatrix4x3Property(TextFileWriter& writer, int indent, const char* name
   WriteMatrix(writer, indent, name, matrix, 4);
 }
 
+void WriteFloatElementLines(TextFileWriter& writer, int indent, const char* name, const float* value) {
+  writer.WriteIndented(indent, "<%s val=\"%f\">\n</%s>\n", name, static_cast<double>(*value), name);
+}
+
+void WriteRotationElements(TextFileWriter& writer, int indent, const D3DXMATRIX* matrix) {
+  for (int i = 0; i < 9; ++i)
+    WriteFloatElementLines(writer, indent, kRotationNames[i], &matrix->m[i / 3][i % 3]);
+}
+
 bool ReadMatrix3x3Property(const TiXmlNode* parent, const char* name, D3DXMATRIX* matrix) {
   return ReadMatrix(parent, name, matrix, 3);
 }
 
 bool ReadMatrix4x3Property(const TiXmlNode* parent, const char* name, D3DXMATRIX* matrix) {
   return ReadMatrix(parent, name, matrix, 4);
+}
+
+void ReadRotationElements(const TiXmlNode* parent, D3DXMATRIX* matrix) {
+  for (int i = 0; i < 9; ++i) ReadFloatProperty(parent, kRotationNames[i], &matrix->m[i / 3][i % 3]);
 }

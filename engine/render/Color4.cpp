@@ -1,5 +1,6 @@
 #include "engine/render/Color4.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,9 +15,20 @@ DWORD PackChannel(float channel, float factor) {
   return static_cast<DWORD>(wrapped);
 }
 
+DWORD ClampChannel(float channel, float factor) {
+  const float product = channel * factor * 255.0f;
+  if (!(product > 0.0f)) return 0;
+  return static_cast<DWORD>(std::min(product, 255.0f));
+}
+
 }  // namespace
 
 DWORD Color4::ToArgb(float factor) const {
   return PackChannel(a, factor) << 24 | PackChannel(r, factor) << 16 | PackChannel(g, factor) << 8 |
          PackChannel(b, factor);
+}
+
+DWORD Color4::ToArgbClamped(float factor) const {
+  return ClampChannel(a, factor) << 24 | ClampChannel(r, factor) << 16 | ClampChannel(g, factor) << 8 |
+         ClampChannel(b, factor);
 }

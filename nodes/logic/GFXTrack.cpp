@@ -21,8 +21,6 @@ const int RenderLevel = 1;
 const float ActionSphereRadius = 0.45f;
 const D3DCOLOR ActionSphereColour = 0xAAFFFF00;
 
-void DrawEntry(NodeGfx* extension, float dt, int level) { extension->Render(dt, level); }
-
 // Activates the node of that Name; nothing for an empty name or no match.
 void Fire(const char* name) {
   SceneNode* node = FindNodeByName(name);
@@ -81,7 +79,7 @@ void GFXTrack::Load(const TiXmlElement* properties) {
 }
 
 void GFXTrack::AttachTo(SceneNode* node) {
-  RenderQueue::Instance().Add(this, nullptr, DrawEntry, RenderLevel);
+  RenderQueue::Instance().Add(this, nullptr, RenderGfxEntry, RenderLevel);
   TrackName[0] = 0;
   TrigerName[0] = 0;
   running = false;
@@ -123,7 +121,7 @@ void GFXTrack::EndPlay() {
   RestoreParent();
 }
 
-void GFXTrack::Release() { RenderQueue::Instance().Remove(this, nullptr, DrawEntry); }
+void GFXTrack::Release() { RenderQueue::Instance().Remove(this, nullptr, RenderGfxEntry); }
 
 GfxTypeDesc* GFXTrack::GetDescriptor() { return &gfxTrackType; }
 

@@ -1,7 +1,5 @@
 #include "nodes/objects/Back2DQuad.h"
 
-#include <algorithm>
-
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
@@ -11,12 +9,6 @@ namespace {
 
 const float kCreatedDepth = 0.99f;
 const float kDrawnDepth = 0.75f;
-
-DWORD ColourByte(float value) {
-  const float scaled = value * 255.0f;
-  if (!(scaled > 0.0f)) return 0;
-  return static_cast<DWORD>(std::min(scaled, 255.0f));
-}
 
 }  // namespace
 
@@ -39,7 +31,7 @@ bool Back2DQuad::IsShown(float power, bool selected) {
 }
 
 D3DCOLOR Back2DQuad::QuadColour(const Color4& tint, float power) {
-  return D3DCOLOR_ARGB(ColourByte(power), ColourByte(tint.r), ColourByte(tint.g), ColourByte(tint.b));
+  return Color4(tint.r, tint.g, tint.b, power).ToArgbClamped(1.0f);
 }
 
 void Back2DQuad::Draw(const TextureHandle& texture, D3DBLEND destinationBlend, const Color4& tint,
