@@ -2,15 +2,22 @@
 
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/AnimatedCamera.h"
+#include "nodes/logic/BC_GameCore.h"
 #include "nodes/logic/CameraTrack.h"
+#include "nodes/logic/Clock2D.h"
+#include "nodes/logic/Clock3D.h"
 #include "nodes/logic/DualTriger.h"
 #include "nodes/logic/GFXTrack.h"
+#include "nodes/logic/GN_GameCore.h"
+#include "nodes/logic/GN_Tiled_Line.h"
+#include "nodes/logic/Messages.h"
 #include "nodes/logic/Music.h"
 #include "nodes/logic/SFX.h"
 #include "nodes/logic/SaverController.h"
 #include "nodes/logic/StaticCamera.h"
 #include "nodes/logic/Track.h"
 #include "nodes/logic/Triger.h"
+#include "nodes/logic/XDay.h"
 #include "nodes/objects/AmbientLight.h"
 #include "nodes/objects/Back2D.h"
 #include "nodes/objects/DOF.h"
@@ -56,7 +63,14 @@ void RegisterSceneTypes() {
   nodes.Register(DualTriger::Descriptor());
   nodes.Register(Music::Descriptor());
   nodes.Register(SFX::Descriptor());
+  nodes.Register(Clock3D::Descriptor());
+  nodes.Register(Clock2D::Descriptor());
   nodes.Register(SaverController::Descriptor());
+  nodes.Register(Messages::Descriptor());
+  nodes.Register(XDay::Descriptor());
+  nodes.Register(BC_GameCore::Descriptor());
+  nodes.Register(GN_GameCore::Descriptor());
+  nodes.Register(GN_Tiled_Line::Descriptor());
   GfxTypeRegistry::Instance().Register(PtLFlare::Descriptor());
   GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
 }

@@ -31,6 +31,18 @@ const int CRT_RAND_MAX = 32767;
 void CrtSrand(unsigned int seed);
 int CrtRand();
 
+// ---- Local clock ------------------------------------------------------------
+// The local time as the C library's 8-character "HH:MM:SS" (hours 00..23)
+// and the local date as "MM/DD/YY"; each out holds 9 characters and either
+// may be null.
+void GetLocalClockText(char* time, char* date);
+// A moment of the local clock, month 1..12, the year in full.
+struct LocalClockMoment {
+  int year, month, day, hour, minute, second;
+};
+// Test hook: the clock reads the moment instead (null: the system's clock again).
+void SetLocalClockOverride(const LocalClockMoment* moment);
+
 // ---- Process set-up -------------------------------------------------------
 // Numbers are written with "%f" and read with atof: the numeric locale is "C".
 void UseCNumericLocale();
@@ -38,8 +50,8 @@ void UseCNumericLocale();
 // ---- INI profiles (Windows profile semantics) ----------------------------
 // Sections and keys compare without regard to case; values are trimmed and
 // one pair of surrounding quotes is removed. Returns the length copied.
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                               char* out, DWORD size, const char* fileName);
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* out,
+                               DWORD size, const char* fileName);
 // A leading decimal number of the value; a value that is no number reads 0.
 unsigned int GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
                                    const char* fileName);
@@ -63,10 +75,8 @@ const REGSAM KEY_ALL_ACCESS = 0xF003F;
 
 LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
                      REGSAM access, void* security, HKEY* result, DWORD* disposition);
-LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* size);
-LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD size);
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
+LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LONG RegFlushKey(HKEY key);
 LONG RegCloseKey(HKEY key);
 
@@ -104,7 +114,8 @@ bool CreateFolders(const std::string& path);
 // Writes a temporary file beside `path`, syncs it and renames it over the
 // old one, so a crash never leaves a half-written file in its place. The
 // file keeps its mode; a new one gets `newFileMode` less the umask.
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode = 0600);
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes,
+                           unsigned int newFileMode = 0600);
 // The whole file as bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 // The process's working folder, or "" when it cannot be read.

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the scene reader as a scene file through every
 // registered node and extension type, without a device: the scene loads,
 // runs a few updates out of play, in play and out again, and saves; what
-// was saved must load and save again to the same file.
+// was saved must load and save again to the same file. The local clock
+// stands still, so the clocks turn their hands alike on every load.
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SceneManager& scene = SceneManager::Instance();
   if (!started) {
     g_ModelManager.quiet = true;
+    const LocalClockMoment moment = {2024, 12, 20, 15, 30, 0};
+    SetLocalClockOverride(&moment);
     RegisterSceneTypes();
     scene.Init();
     started = true;
