@@ -19,9 +19,10 @@
 #include "engine/assets/AnimController.h"
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/EmdMesh.h"
-#include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "platform/system/System.h"
+#include "tests/support/SkinEffect.h"
+#include "tests/support/device/EngineDevice.h"
 #include "tools/animwriter/GraphFileWriter.h"
 #include "tools/animwriter/MeshMotions.h"
 #include "tools/animwriter/SequenceFileWriter.h"
@@ -31,27 +32,6 @@ namespace {
 
 const int kBones = 18;
 const UINT kSize = 256;
-
-const char* kSkinEffect =
-    "float4x4 matWorldViewProj;\n"
-    "float4x4 Bones[18];\n"
-    "vertexshader SkinVS %{\n"
-    "  in vec4 position;\n"
-    "  in vec4 blendweight;\n"
-    "  in vec4 blendindices;\n"
-    "  void main() {\n"
-    "    vec4 at = position;\n"
-    "#if ANIM\n"
-    "    at = vec4(0.0);\n"
-    "    for (int i = 0; i < 4; i++) at += (position * Bones[int(blendindices[i])]) * blendweight[i];\n"
-    "#endif\n"
-    "    gl_Position = at * matWorldViewProj;\n"
-    "  }\n"
-    "%}\n"
-    "pixelshader FlatPS %{ out vec4 color; void main() { color = vec4(1.0); } %}\n"
-    "technique RenderEMD { pass P0 { VertexShader = SkinVS; PixelShader = FlatPS; Define ANIM = 0; } }\n"
-    "technique RenderEMD_Anim { pass P0 { VertexShader = SkinVS; PixelShader = FlatPS; Define ANIM = 1; } "
-    "}\n";
 
 // A side x side grid of points in the XY plane, one normal and `channels`
 // UV channels each, every row of points following the bone of its height.
@@ -122,13 +102,7 @@ unsigned char* MallocCopy(const std::string& bytes) {
 }
 
 bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kSize;
-  g_RenderDevice.videoSettings.height = kSize;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0 || !g_RenderDevice.device) return false;
-  g_BufferManager.Init(nullptr);
+  if (!test::StartEngineDevice(kSize, kSize) || !test::PresentImmediately()) return false;
   D3DXVECTOR3 eye(0, 0.5f, -2), at(0, 0.5f, 0), up(0, 1, 0);
   g_RenderDevice.SetCamera(eye, at, up);
   g_RenderDevice.SetPerspective(45.0f, 0.5f, 50.0f);
@@ -143,7 +117,7 @@ bool Prepare(Bench* bench) {
   bench->folder = folder;
   CreateFolders(std::string(folder) + "/Data/Shaders/EMD");
   CreateFolders(std::string(folder) + "/Data/Meshes");
-  ReplaceFileAtomically(std::string(folder) + "/Data/Shaders/EMD/Skin.fx", kSkinEffect);
+  ReplaceFileAtomically(std::string(folder) + "/Data/Shaders/EMD/Skin.fx", test::kSkinEffect);
   g_EffectManager.Init(nullptr);
   bench->effect = g_EffectManager.Find("Skin");
   EmdContents grid = Grid(100, 1);
@@ -190,7 +164,6 @@ void SkinnedDraw(benchmark::State& state) {
     DrawFrame(g_bench);
   }
 }
-BENCHMARK(SkinnedDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void UnskinnedDrawBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
@@ -198,7 +171,6 @@ void UnskinnedDrawBaseline(benchmark::State& state) {
   DrawFrame(g_bench);
   for (auto _ : state) DrawFrame(g_bench);
 }
-BENCHMARK(UnskinnedDrawBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LoadBigMesh(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
@@ -206,32 +178,25 @@ void LoadBigMesh(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(mesh.Load(g_bench->bigFile.c_str()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_bench->bigFileSize));
 }
-BENCHMARK(LoadBigMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReadBigMeshBytesBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
   std::string bytes;
   for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile(g_bench->bigFile, &bytes));
 }
-BENCHMARK(ReadBigMeshBytesBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void PrintRatio(RatioReporter& reporter, const char* what, const char* measured, const char* baseline) {
-  double a = reporter.times[measured], b = reporter.times[baseline];
-  if (a > 0.0 && b > 0.0) printf("%s: %.3f ms beside %.3f ms, ratio %.2f\n", what, a, b, a / b);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (Prepare(&bench)) g_bench = &bench;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "skinned beside unskinned draw", "SkinnedDraw/real_time",
-             "UnskinnedDrawBaseline/real_time");
-  PrintRatio(reporter, "2 MB mesh load beside reading its bytes", "LoadBigMesh/real_time",
-             "ReadBigMeshBytesBaseline/real_time");
+  RatioReporter ratios;
+  auto options = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
+  ratios.AddPair("skinned beside unskinned draw", {"SkinnedDraw", SkinnedDraw},
+                 {"UnskinnedDrawBaseline", UnskinnedDrawBaseline}, options);
+  ratios.AddPair("2 MB mesh load beside reading its bytes", {"LoadBigMesh", LoadBigMesh},
+                 {"ReadBigMeshBytesBaseline", ReadBigMeshBytesBaseline}, options);
+  ratios.RunPairs(&argc, argv);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);
   return 0;
 }

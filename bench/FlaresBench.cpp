@@ -16,7 +16,6 @@
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/MaterialInstance.h"
 #include "engine/assets/ModelManager.h"
-#include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
 #include "nodes/objects/AmbientLight.h"
@@ -27,6 +26,7 @@
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
+#include "tests/support/device/EngineDevice.h"
 
 namespace {
 
@@ -43,13 +43,7 @@ struct Bench {
 Bench* g_bench = nullptr;
 
 bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kWidth;
-  g_RenderDevice.videoSettings.height = kHeight;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0 || !g_RenderDevice.device) return false;
-  g_BufferManager.Init(nullptr);
+  if (!test::StartEngineDevice(kWidth, kHeight) || !test::PresentImmediately()) return false;
   g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
   g_TextureManager.SetPacked(false);
   D3DXVECTOR3 eye(0, 3, -12), at(0, 3, 0), up(0, 1, 0);
@@ -166,9 +160,7 @@ int main(int argc, char** argv) {
                  {"FrameWithFlares", FrameWithFlares},
                  {"FrameWithoutFlaresBaseline", FrameWithoutFlaresBaseline},
                  [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks(&ratios);
-  ratios.PrintRatios();
+  ratios.RunPairs(&argc, argv);
   SceneManager::Instance().Objects().clear();
   for (SceneNode* node : bench.nodes) DestroyNode(node);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);

@@ -9,9 +9,7 @@
 //   RatioReporter ratios;
 //   ratios.AddPair("draws beside raw OpenGL", {"DeviceLayer", DeviceLayer}, {"RawOpenGl", RawOpenGl},
 //                  [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
-//   benchmark::Initialize(&argc, argv);
-//   benchmark::RunSpecifiedBenchmarks(&ratios);
-//   ratios.PrintRatios();
+//   ratios.RunPairs(&argc, argv);
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -26,6 +24,10 @@
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   static constexpr int Pairs = 9;
+
+  // Plain lines, counters inline: the sides of a pair alternate, and a table
+  // would print its header again at every change of counters.
+  RatioReporter() : ConsoleReporter(OO_None) {}
 
   using Body = std::function<void(benchmark::State&)>;
   using Options = std::function<void(benchmark::internal::Benchmark*)>;
@@ -60,7 +62,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      times[run.benchmark_name()] = run.GetAdjustedRealTime();
       if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0) continue;
       Total& total = totals_[run.run_name.function_name];
       total.seconds += run.real_accumulated_time;
@@ -77,8 +78,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return Ratio{what};
   }
 
-  // Every run's adjusted real time per iteration, by its full name.
-  std::map<std::string, double> times;
+  // Takes the benchmark flags, runs every pair and prints the ratios.
+  void RunPairs(int* argc, char** argv) {
+    benchmark::Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(this);
+    PrintRatios();
+  }
+
+ private:
+  struct PairNames {
+    std::string what, measured, baseline;
+  };
+  struct Total {
+    double seconds = 0, iterations = 0;
+  };
 
   // One line per pair that ran.
   void PrintRatios() const {
@@ -92,14 +105,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     fflush(stdout);
   }
-
- private:
-  struct PairNames {
-    std::string what, measured, baseline;
-  };
-  struct Total {
-    double seconds = 0, iterations = 0;
-  };
 
   static std::string RunName(const std::string& name, int pair) {
     return name + "/pair:" + std::to_string(pair);

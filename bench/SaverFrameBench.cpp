@@ -1,43 +1,28 @@
 // The frame loop's own cost: one frame of the saver with an empty scene (the
 // clock step, texture and scene update, view, states, the scene walk, HUD
 // state changes and present) beside a bare clear, begin, end and present on
-// the same offscreen device. Prints both frame times and the ratio.
+// the same offscreen device. Prints the ratio of the frame times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "bench/RatioReporter.h"
-#include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "saver/SaverApp.h"
+#include "tests/support/device/EngineDevice.h"
 
 namespace {
 
 const UINT kWidth = 640, kHeight = 480;
 
-bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kWidth;
-  g_RenderDevice.videoSettings.height = kHeight;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0) return false;
-  g_BufferManager.Init(nullptr);
-  return true;
-}
-
-void SaverFrame(benchmark::State& state) {
-  SaverApp app;
-  app.InitDeviceStates();
-  app.ShowLoadingScreen();
-  app.fadeValue = -1;  // the loading screen has faded
-  app.lastFrameTime = timeGetTime();
+void SaverFrame(benchmark::State& state, SaverApp* app) {
+  // The clock steps from now, not from the baseline's last run.
+  app->lastFrameTime = timeGetTime();
   for (auto _ : state) {
-    if (app.Tick() != 0) abort();
+    if (app->Tick() != 0) abort();
   }
 }
-BENCHMARK(SaverFrame)->Unit(benchmark::kMicrosecond);
 
 // Baseline: what any frame costs the device.
 void ClearAndPresent(benchmark::State& state) {
@@ -48,21 +33,26 @@ void ClearAndPresent(benchmark::State& state) {
     g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
   }
 }
-BENCHMARK(ClearAndPresent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!StartDevice()) {
+  if (!test::StartEngineDevice(kWidth, kHeight) || !test::PresentImmediately()) {
     fprintf(stderr, "no offscreen device\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double frame = reporter.times["SaverFrame"];
-  double baseline = reporter.times["ClearAndPresent"];
-  if (frame > 0 && baseline > 0) printf("SaverFrame / ClearAndPresent: %.2f\n", frame / baseline);
-  g_RenderDevice.Release();
+  {
+    SaverApp app;
+    app.InitDeviceStates();
+    app.ShowLoadingScreen();
+    app.fadeValue = -1;  // the loading screen has faded
+    RatioReporter ratios;
+    ratios.AddPair("a saver frame beside a bare frame",
+                   {"SaverFrame", [&app](benchmark::State& state) { SaverFrame(state, &app); }},
+                   {"ClearAndPresent", ClearAndPresent},
+                   [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); });
+    ratios.RunPairs(&argc, argv);
+  }
+  test::StopEngineDevice();
   return 0;
 }

@@ -15,7 +15,11 @@ foreach(source IN LISTS sources)
   get_filename_component(compiled_folder ${compiled} DIRECTORY)
   file(MAKE_DIRECTORY ${compiled_folder})
   # The compiler checks the GLSL on an offscreen context: no display needed.
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen ${FXC} ${source} ${compiled}
+  # In a sanitizer build the GL driver's own leaks at exit (reported from an
+  # unloaded module, so no suppression can name them) must not fail the
+  # content build; the compiler's tests check its leaks.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0
+                          ${FXC} ${source} ${compiled}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "Effect ${relative} does not compile:\n${out}${errors}")

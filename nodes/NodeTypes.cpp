@@ -1,5 +1,10 @@
 #include "nodes/NodeTypes.h"
 
+#include "nodes/landscape/Decals.h"
+#include "nodes/landscape/GlobalShadow.h"
+#include "nodes/landscape/Grass.h"
+#include "nodes/landscape/TerraHide.h"
+#include "nodes/landscape/Terrain.h"
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/AnimatedCamera.h"
 #include "nodes/logic/BC_GameCore.h"
@@ -46,6 +51,7 @@ void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
   nodes.Register(Flare::Descriptor());
+  nodes.Register(Terrain::Descriptor());
   nodes.Register(Sun::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
@@ -71,6 +77,11 @@ void RegisterSceneTypes() {
   nodes.Register(BC_GameCore::Descriptor());
   nodes.Register(GN_GameCore::Descriptor());
   nodes.Register(GN_Tiled_Line::Descriptor());
-  GfxTypeRegistry::Instance().Register(PtLFlare::Descriptor());
-  GfxTypeRegistry::Instance().Register(GFXTrack::Descriptor());
+  GfxTypeRegistry& extensions = GfxTypeRegistry::Instance();
+  extensions.Register(Decals::Descriptor());
+  extensions.Register(Grass::Descriptor());
+  extensions.Register(GlobalShadow::Descriptor());
+  extensions.Register(TerraHide::Descriptor());
+  extensions.Register(PtLFlare::Descriptor());
+  extensions.Register(GFXTrack::Descriptor());
 }

@@ -9,7 +9,7 @@ typedef void (*GfxDrawFunction)(NodeGfx* extension, float dt, int order);
 
 // The node entry of every type whose queue entry draws the node itself.
 void RenderNodeEntry(SceneNode* node, float dt, int order);
-// The extension entry of every type whose queue entry draws the extension itself.
+// The extension entry of every type whose queue entry just draws the extension.
 void RenderGfxEntry(NodeGfx* extension, float dt, int order);
 
 // One draw: a node entry has the node function, an extension entry the

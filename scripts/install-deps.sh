@@ -8,6 +8,7 @@ PACKAGES="
   libsdl2-dev libgtk-3-dev libx11-dev libxext-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libtinyxml-dev libarchive-dev libstb-dev libsndfile1-dev zlib1g-dev libcrypt-dev locales
+  fonts-dejavu-core
   xvfb xauth libarchive-tools
 "
 missing=""

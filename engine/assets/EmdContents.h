@@ -45,7 +45,7 @@ struct EmdPoint {
   D3DXVECTOR3 position;
   std::vector<EmdInfluence> influences;
   std::vector<D3DXVECTOR3> normals;
-  std::vector<std::vector<D3DXVECTOR2>> uvChannels;
+  std::vector<std::vector<D3DXVECTOR2>> uvChannels;  // as read: the first two at most
   std::vector<EmdCorner> corners;
 };
 
@@ -53,7 +53,7 @@ struct EmdFaceGroup {
   int faceCount = 0;
   std::vector<int> pointIndices;            // 3 per face
   std::vector<int> normalIndices;           // 3 per face
-  std::vector<std::vector<int>> uvIndices;  // per channel, 3 per face
+  std::vector<std::vector<int>> uvIndices;  // per channel (two at most as read), 3 per face
   std::vector<int> cornerIndices;           // 3 per face, into each corner point's corner list
   int indexBuffer = -1;
   bool blended = true;

@@ -31,6 +31,25 @@ bool ReadCount(ByteCursor& cursor, size_t minimumRecordSize, int32_t* count) {
   return cursor.ReadInt32(count) && cursor.CanHold(*count, minimumRecordSize);
 }
 
+// The fewest bytes a record can take, so that no count asks for more records
+// than the rest of the file can hold.
+size_t MaterialSize(uint16_t version) {
+  // Ten floats, two wrap modes and two empty names; or the wraps and a count.
+  return version < 0x0305 ? 40 + 8 + 2 : 8 + 4;
+}
+
+size_t BoneSize(bool withPose) {
+  // An empty name and the parent, then the rotation and position.
+  return 1 + 4 + (withPose ? 28 : 0);
+}
+
+// How many of `count` UV channels are kept: only the first two are ever
+// used, and a channel may take no bytes (a group without faces), so
+// keeping all of them would let a small file ask for unbounded memory.
+size_t KeptChannels(int32_t count) {
+  return count < EmdFileReader::kUsedUvChannels ? static_cast<size_t>(count) : EmdFileReader::kUsedUvChannels;
+}
+
 }  // namespace
 
 bool EmdFileReader::IsSupportedVersion(unsigned short version) {
@@ -41,13 +60,13 @@ bool EmdFileReader::Read(EmdContents* contents) {
   *contents = EmdContents();
   bool read = ReadHeader(contents);
   int32_t count = 0;
-  read = read && ReadCount(cursor_, 5, &count);
+  read = read && ReadCount(cursor_, BoneSize(version_ >= 0x0303), &count);
   if (read) contents->bones.resize(count);
   for (size_t i = 0; read && i < contents->bones.size(); ++i) {
     read = ReadBone(&contents->bones[i], version_ >= 0x0303, false);
   }
   if (read && version_ == 0x0306) {
-    read = ReadCount(cursor_, 33, &count);
+    read = ReadCount(cursor_, BoneSize(true), &count);
     if (read) contents->locators.resize(count);
     for (size_t i = 0; read && i < contents->locators.size(); ++i) {
       read = ReadBone(&contents->locators[i], true, true);
@@ -68,7 +87,7 @@ bool EmdFileReader::ReadHeader(EmdContents* contents) {
   if (!cursor_.ReadUInt16(&version) || !IsSupportedVersion(version)) return false;
   if (!cursor_.ReadUInt16(&materialCount) || !cursor_.ReadUInt16(&unused)) return false;
   version_ = contents->version = version;
-  if (!cursor_.CanHold(materialCount, 10)) return false;
+  if (!cursor_.CanHold(materialCount, MaterialSize(version))) return false;
   contents->materials.resize(materialCount);
   for (EmdMaterial& material : contents->materials) {
     if (!ReadMaterial(&material)) return false;
@@ -135,10 +154,15 @@ bool EmdFileReader::ReadPoint(EmdPoint* point) {
     if (!ReadVector(cursor_, &normal) || !cursor_.Skip(normalSize - 12)) return false;
   }
   if (!ReadCount(cursor_, 4, &channelCount)) return false;
-  point->uvChannels.resize(channelCount);
-  for (std::vector<D3DXVECTOR2>& channel : point->uvChannels) {
+  point->uvChannels.resize(KeptChannels(channelCount));
+  for (int32_t c = 0; c < channelCount; ++c) {
     int32_t coordinates;
     if (!ReadCount(cursor_, 8, &coordinates)) return false;
+    if (static_cast<size_t>(c) >= point->uvChannels.size()) {
+      if (!cursor_.Skip(static_cast<size_t>(coordinates) * 8)) return false;
+      continue;
+    }
+    std::vector<D3DXVECTOR2>& channel = point->uvChannels[c];
     channel.resize(coordinates);
     for (D3DXVECTOR2& uv : channel) {
       if (!cursor_.ReadFloat(&uv.x) || !cursor_.ReadFloat(&uv.y)) return false;
@@ -165,15 +189,15 @@ bool EmdFileReader::ReadGroup(EmdFaceGroup* group) {
   if (!ReadIndices(&group->pointIndices, faces * 3) || !ReadIndices(&group->normalIndices, faces * 3)) {
     return false;
   }
-  // A channel holds 12 bytes per face; with no faces, at least bound the
-  // count by what is left of the file.
-  size_t channelSize = faces > 0 ? static_cast<size_t>(faces) * 12 : 1;
-  if (!ReadCount(cursor_, channelSize, &channels)) return false;
-  group->uvIndices.resize(channels);
+  // A channel holds 12 bytes per face; channels past the second are skipped.
+  size_t channelSize = static_cast<size_t>(faces) * 12;
+  if (!cursor_.ReadInt32(&channels) || channels < 0) return false;
+  if (channelSize > 0 && !cursor_.CanHold(channels, channelSize)) return false;
+  group->uvIndices.resize(KeptChannels(channels));
   for (std::vector<int>& channel : group->uvIndices) {
     if (!ReadIndices(&channel, faces * 3)) return false;
   }
-  return true;
+  return cursor_.Skip((static_cast<size_t>(channels) - group->uvIndices.size()) * channelSize);
 }
 
 bool EmdFileReader::ReadPart(EmdPart* part) {

@@ -1,6 +1,9 @@
 // Reads an EMD image into EmdContents. Every read is bounded by the image
 // and every index checked against its list, so a truncated, corrupt or
-// lying file is refused instead of read outside its bytes.
+// lying file is refused instead of read outside its bytes. Every list is
+// sized only after its count proved to fit the bytes left, and only the two
+// UV channels that are drawn are kept (the rest are read past), so what a
+// file makes the reader allocate stays in proportion to the file's size.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +14,7 @@
 class EmdFileReader {
  public:
   static const int kMaxParts = 9950;
+  static constexpr int kUsedUvChannels = 2;
 
   EmdFileReader(const unsigned char* bytes, size_t size) : cursor_(bytes, size) {}
   // False (with `contents` emptied) when the image is not a readable EMD file.

@@ -67,6 +67,9 @@ class SoundManager {
   void ApplyStreamAttributes(int index, int frequency, int volume, int pan);
   void SetStreamSync(int index, DWORD type, SYNCPROC* callback, void* user);
   void FreeStream(int* index);
+  // True when the slot holds a stream: a file that did not open keeps its
+  // slot (and index) in loose-file mode, with no stream in it.
+  bool HasStream(int index) const { return StreamHandle(index) != 0; }
 
   // ---- For the exporter ----
   int GetSampleCount() const;

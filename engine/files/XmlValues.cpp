@@ -2,19 +2,18 @@
 
 #include <tinyxml.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "engine/files/LogFile.h"
 #include "engine/files/NumericLocaleScope.h"
 
-namespace {
-
-const char* const kRotationNames[9] = {"m11", "m12", "m13", "m21", "m22", "m23", "m31", "m32", "m33"};
-
-std::string EscapeAttribute(const char* text) {
+std::string EscapeXmlAttribute(const char* text) {
   std::string escaped;
   for (const char* c = text; *c; ++c) {
     switch (*c) {
@@ -37,6 +36,10 @@ std::string EscapeAttribute(const char* text) {
   }
   return escaped;
 }
+
+namespace {
+
+const char* const kRotationNames[9] = {"m11", "m12", "m13", "m21", "m22", "m23", "m31", "m32", "m33"};
 
 // The "val" text of the first child element of that name; null when the
 // element or its attribute is missing.
@@ -106,14 +109,21 @@ void WriteIntProperty(TextFileWriter& writer, int indent, const char* name, cons
 }
 
 void WriteStringProperty(TextFileWriter& writer, int indent, const char* name, const char* value) {
-  writer.WriteIndented(indent, "<%s val=\"%s\"></%s>\n", name, EscapeAttribute(value).c_str(), name);
+  writer.WriteIndented(indent, "<%s val=\"%s\"></%s>\n", name, EscapeXmlAttribute(value).c_str(), name);
 }
 
+// "inf", "nan" or a number beyond the float range would make a fade last for
+// ever or a glow white out the frame: such a value counts as missing.
 bool ReadFloatProperty(const TiXmlNode* parent, const char* name, float* value) {
   const char* text = FindValueText(parent, name);
   if (!text) return false;
   NumericLocaleScope numbers;
-  *value = static_cast<float>(atof(text));
+  double number = atof(text);
+  if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
+    g_Log.Write("Value %s=\"%s\" is not a finite number; the default is kept", name, text);
+    return false;
+  }
+  *value = static_cast<float>(number);
   return true;
 }
 

@@ -2,15 +2,20 @@
 // with the value in the attribute "val", for example <x val="1.500000"></x>.
 // Writers go through a TextFileWriter; readers take the first child element
 // with exactly the given name and return false (leaving the value alone) when
-// it is missing or has no "val".
+// it is missing or has no "val". A float that is not finite ("inf", "nan",
+// "1e40") counts as missing, with one log line naming the element.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/files/TextFileWriter.h"
 #include "platform/d3dx9/D3DX9Math.h"
 
 class TiXmlNode;
+
+// The text with & < > " written as entities, for an attribute value.
+std::string EscapeXmlAttribute(const char* text);
 
 void WriteFloatProperty(TextFileWriter& writer, int indent, const char* name, const float* value);
 void WriteBoolProperty(TextFileWriter& writer, int indent, const char* name, const bool* value);

@@ -9,33 +9,28 @@
 #include "engine/render/TextureManager.h"
 
 // Loads each listed frame from the list's folder. A frame that names another
-// list (the list itself included) or whose image is missing is left out, so
-// no list recurses and no frame points at nothing; empty lines stay as
-// frames that never show. Loaded when at least one frame has an image.
+// list (the list itself included) or whose image is missing keeps its place
+// and its duration but binds nothing, so no list recurses and the later
+// frames keep their timing; empty lines stay as frames that never show.
+// Loaded when at least one frame has an image.
 void TextureManager::ReadIflFrames(int index, const std::vector<IflFrame>& listed, bool fromMemory) {
   std::string list = slots[index].name;
   std::string folder = slots[index].folder;
   std::vector<IflFrame> frames;
   bool anyImage = false;
   for (const IflFrame& entry : listed) {
-    const char* frameName = entry.texture.name;
-    if (frameName[0] == '\0') {
-      frames.push_back(entry);
-      continue;
-    }
-    if (IflFrameParser::IsIflName(frameName)) {
-      g_Log.Write("Animated texture %s lists the animated texture %s, left out", list.c_str(), frameName);
-      continue;
-    }
     IflFrame frame = entry;
-    frame.texture = fromMemory ? Load(frameName, folder.c_str(), true)
-                               : LoadFromFile(frameName, folder.c_str(), true, FormatForName(frameName), 0);
-    if (frame.texture.index < 0) {
-      LogLoadFailure(E_FAIL, frameName);
-      continue;
+    const char* frameName = entry.texture.name;
+    if (IflFrameParser::IsIflName(frameName)) {
+      g_Log.Write("Animated texture %s lists the animated texture %s, which shows nothing", list.c_str(),
+                  frameName);
+    } else if (frameName[0] != '\0') {
+      frame.texture = fromMemory ? Load(frameName, folder.c_str(), true)
+                                 : LoadFromFile(frameName, folder.c_str(), true, FormatForName(frameName), 0);
+      if (frame.texture.index < 0) LogLoadFailure(E_FAIL, frameName);
+      anyImage = anyImage || frame.texture.index >= 0;
     }
     frames.push_back(frame);
-    anyImage = true;
   }
   TextureSlot& slot = slots[index];
   slot.frames = frames;

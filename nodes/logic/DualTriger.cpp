@@ -103,7 +103,7 @@ void DualTriger::LoadProperties(const TiXmlElement* properties) {
   for (const TiXmlElement* element = properties->FirstChildElement("command"); element;
        element = element->NextSiblingElement("command")) {
     Target target = {};
-    ReadStringProperty(element, "Node", target.Node);
+    ReadTrigerTarget(element, Name, target.Node);
     targets.push_back(target);
   }
   ReadBoolProperty(properties, "SendBothCmd", &SendBothCmd);

@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "nodes/logic/TrigerSending.h"
 #include "scene/NodeCommand.h"
 #include "scene/SceneNode.h"
 
 class DualTriger : public SceneNode {
  public:
   struct Target {
-    char Node[64];
+    char Node[kTrigerTargetSize];
   };
 
   // The type's descriptor, for the registration list.

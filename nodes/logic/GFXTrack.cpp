@@ -79,7 +79,7 @@ void GFXTrack::Load(const TiXmlElement* properties) {
 }
 
 void GFXTrack::AttachTo(SceneNode* node) {
-  RenderQueue::Instance().Add(this, nullptr, RenderGfxEntry, RenderLevel);
+  RenderQueue::Instance().Add(this, nullptr, &RenderGfxEntry, RenderLevel);
   TrackName[0] = 0;
   TrigerName[0] = 0;
   running = false;
@@ -121,7 +121,7 @@ void GFXTrack::EndPlay() {
   RestoreParent();
 }
 
-void GFXTrack::Release() { RenderQueue::Instance().Remove(this, nullptr, RenderGfxEntry); }
+void GFXTrack::Release() { RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry); }
 
 GfxTypeDesc* GFXTrack::GetDescriptor() { return &gfxTrackType; }
 

@@ -121,7 +121,7 @@ void Music::SetActive(bool isActive) {
     return;
   }
   targetVolume = Volume;
-  if (startStream >= 0) {
+  if (g_SoundManager.HasStream(startStream)) {
     loopPlaying = false;
     g_SoundManager.PlayStream(startStream, false);
   } else {
@@ -144,7 +144,8 @@ int Music::PlayingStream() const { return loopPlaying ? loopStream : startStream
 void Music::OnStartStreamEnd(HSYNC sync, DWORD channel, DWORD data, void* user) {
   Music* music = static_cast<Music*>(user);
   music->loopPlaying = true;
-  g_SoundManager.ApplyStreamAttributes(music->loopStream, -1, static_cast<int>(music->currentVolume.load()), -1);
+  g_SoundManager.ApplyStreamAttributes(music->loopStream, -1, static_cast<int>(music->currentVolume.load()),
+                                       -1);
   g_SoundManager.PlayStream(music->loopStream, true);
 }
 

@@ -45,6 +45,5 @@ class Music : public SceneNode {
   std::atomic<float> currentVolume{100.0f};
 
  private:
-  void LoadStreams();
   int PlayingStream() const;
 };

@@ -40,8 +40,8 @@ void SplinePath::Rebuild() {
     segmentCount = 0;
     return;
   }
-  // Records that do not close a segment (3N+1) give no path to travel.
-  segmentCount = (recordCount - 1) % 3 == 0 ? (recordCount - 1) / 3 : 0;
+  // Trailing records that do not complete a segment are not travelled.
+  segmentCount = (recordCount - 1) / 3;
   if (segmentCount == 0) return;
   g_BufferManager.CreateVertexBuffer(lineBuffer, g_BufferManager.meshVertexFormat,
                                      VerticesPerSegment * segmentCount);

@@ -75,7 +75,7 @@ void Triger::LoadProperties(const TiXmlElement* properties) {
   for (const TiXmlElement* element = properties->FirstChildElement("command"); element;
        element = element->NextSiblingElement("command")) {
     TrigerCommand command;
-    ReadStringProperty(element, "Node", command.Node);
+    ReadTrigerTarget(element, Name, command.Node);
     ReadStringProperty(element, "command", command.command);
     ReadStringProperty(element, "p1", command.p1);
     ReadStringProperty(element, "p2", command.p2);

@@ -1,8 +1,10 @@
 // One command of a Triger as its "command" element holds it.
 #pragma once
 
+#include "nodes/logic/TrigerSending.h"
+
 struct TrigerCommand {
-  char Node[64] = {};
+  char Node[kTrigerTargetSize] = {};
   char command[32] = {};
   char p1[32] = {};
   char p2[32] = {};

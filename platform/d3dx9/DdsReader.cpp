@@ -1,13 +1,12 @@
 #include "platform/d3dx9/DdsReader.h"
 
+#include "platform/d3dx9/DdsTexelLayout.h"
+
 namespace {
 
 const size_t kHeaderBytes = 128;
 const DWORD kFlagMipCount = 0x20000;
-const DWORD kPixelAlpha = 0x1;
 const DWORD kPixelFourCc = 0x4;
-const DWORD kPixelRgb = 0x40;
-const DWORD kPixelLuminance = 0x20000;
 const DWORD kCapsCubeMap = 0x200;
 const DWORD kCapsAllFaces = 0xFC00;
 const DWORD kCapsVolume = 0x200000;
@@ -15,6 +14,7 @@ const DWORD kCapsVolume = 0x200000;
 struct Header {
   UINT width, height, depth, levels, faces;
   D3DFORMAT format;
+  const DdsTexelLayout* layout;  // null for compressed blocks
   D3DRESOURCETYPE type;
 };
 
@@ -33,31 +33,18 @@ UINT ChainLength(UINT width, UINT height, UINT depth) {
   return levels;
 }
 
-D3DFORMAT RgbFormat(DWORD flags, DWORD bits, DWORD r, DWORD g, DWORD b, DWORD a) {
-  bool alpha = (flags & kPixelAlpha) != 0;
-  if (bits == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF) {
-    return alpha && a == 0xFF000000u ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-  }
-  if (bits == 16 && r == 0xF800 && g == 0x7E0 && b == 0x1F && !alpha) return D3DFMT_R5G6B5;
-  if (bits == 16 && r == 0x7C00 && g == 0x3E0 && b == 0x1F) {
-    return alpha && a == 0x8000 ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
-  }
-  return D3DFMT_UNKNOWN;
-}
-
-D3DFORMAT PixelFormat(const uint8_t* pf) {
+// The format of the pixel-format block; compressed formats have no layout.
+D3DFORMAT PixelFormat(const uint8_t* pf, const DdsTexelLayout** layout) {
+  *layout = nullptr;
   if (Read32(pf) != 32) return D3DFMT_UNKNOWN;
-  DWORD flags = Read32(pf + 4), fourCc = Read32(pf + 8), bits = Read32(pf + 12), r = Read32(pf + 16);
+  DWORD flags = Read32(pf + 4), fourCc = Read32(pf + 8);
   if (flags & kPixelFourCc) {
     bool known = fourCc == D3DFMT_DXT1 || fourCc == D3DFMT_DXT3 || fourCc == D3DFMT_DXT5;
     return known ? static_cast<D3DFORMAT>(fourCc) : D3DFMT_UNKNOWN;
   }
-  if (flags & kPixelRgb) return RgbFormat(flags, bits, r, Read32(pf + 20), Read32(pf + 24), Read32(pf + 28));
-  if ((flags & kPixelLuminance) && !(flags & kPixelAlpha)) {
-    if (bits == 8 && r == 0xFF) return D3DFMT_L8;
-    if (bits == 16 && r == 0xFFFF) return D3DFMT_L16;
-  }
-  return D3DFMT_UNKNOWN;
+  *layout = DdsTexelLayout::Find(flags, Read32(pf + 12), Read32(pf + 16), Read32(pf + 20), Read32(pf + 24),
+                                 Read32(pf + 28));
+  return *layout ? (*layout)->format : D3DFMT_UNKNOWN;
 }
 
 UINT BlockBytes(D3DFORMAT format) {
@@ -65,23 +52,10 @@ UINT BlockBytes(D3DFORMAT format) {
   return format == D3DFMT_DXT3 || format == D3DFMT_DXT5 ? 16 : 0;
 }
 
-UINT TexelBytes(D3DFORMAT format) {
-  switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-      return 4;
-    case D3DFMT_L8:
-      return 1;
-    default:
-      return 2;
-  }
-}
-
 // Bytes of one slice of a level.
-uint64_t SliceBytes(D3DFORMAT format, UINT width, UINT height) {
-  UINT block = BlockBytes(format);
-  if (block) return uint64_t((width + 3) / 4) * ((height + 3) / 4) * block;
-  return uint64_t(width) * height * TexelBytes(format);
+uint64_t SliceBytes(const Header& h, UINT width, UINT height) {
+  if (h.layout) return uint64_t(width) * height * h.layout->Bytes();
+  return uint64_t((width + 3) / 4) * ((height + 3) / 4) * BlockBytes(h.format);
 }
 
 uint64_t DataBytes(const Header& h) {
@@ -89,7 +63,7 @@ uint64_t DataBytes(const Header& h) {
   for (UINT i = 0; i < h.levels; ++i) {
     UINT w = h.width >> i ? h.width >> i : 1, hh = h.height >> i ? h.height >> i : 1;
     UINT d = h.depth >> i ? h.depth >> i : 1;
-    total += SliceBytes(h.format, w, hh) * d;
+    total += SliceBytes(h, w, hh) * d;
   }
   return total * h.faces;
 }
@@ -101,7 +75,7 @@ bool ParseHeader(const uint8_t* data, size_t size, Header* h) {
   DWORD flags = Read32(data + 8), caps2 = Read32(data + 112);
   h->height = Read32(data + 12);
   h->width = Read32(data + 16);
-  h->format = PixelFormat(data + 76);
+  h->format = PixelFormat(data + 76, &h->layout);
   bool volume = (caps2 & kCapsVolume) != 0, cube = (caps2 & kCapsCubeMap) != 0;
   if (volume && cube) return false;
   h->depth = volume ? Read32(data + 24) : 1;
@@ -189,35 +163,14 @@ void DecodeBlocks(const uint8_t* p, D3DFORMAT format, DecodedImage::Level* level
   }
 }
 
-uint32_t Texel(const uint8_t* p, D3DFORMAT format) {
-  unsigned v16 = p[0] | (format == D3DFMT_L8 ? 0 : p[1] << 8);
-  switch (format) {
-    case D3DFMT_A8R8G8B8:
-      return Read32(p);
-    case D3DFMT_X8R8G8B8:
-      return Read32(p) | 0xFF000000u;
-    case D3DFMT_R5G6B5:
-      return Expand565(v16);
-    case D3DFMT_L8:
-      return D3DCOLOR_XRGB(p[0], p[0], p[0]);
-    case D3DFMT_L16:
-      return D3DCOLOR_XRGB(p[1], p[1], p[1]);
-    default: {
-      unsigned r = (v16 >> 10) & 0x1F, g = (v16 >> 5) & 0x1F, b = v16 & 0x1F;
-      unsigned a = format == D3DFMT_X1R5G5B5 || (v16 & 0x8000) ? 255 : 0;
-      return D3DCOLOR_ARGB(a, (r << 3) | (r >> 2), (g << 3) | (g >> 2), (b << 3) | (b >> 2));
-    }
-  }
-}
-
-void DecodeSlice(const uint8_t* p, D3DFORMAT format, DecodedImage::Level* level) {
+void DecodeSlice(const uint8_t* p, const Header& h, DecodedImage::Level* level) {
   level->texels.assign(size_t(level->width) * level->height, 0);
-  if (BlockBytes(format)) {
-    DecodeBlocks(p, format, level);
+  if (!h.layout) {
+    DecodeBlocks(p, h.format, level);
     return;
   }
-  UINT bytes = TexelBytes(format);
-  for (size_t i = 0; i < level->texels.size(); ++i) level->texels[i] = Texel(p + i * bytes, format);
+  UINT bytes = h.layout->Bytes();
+  for (size_t i = 0; i < level->texels.size(); ++i) level->texels[i] = h.layout->Decode(p + i * bytes);
 }
 
 // One level with all its slices; `p` moves past it.
@@ -227,8 +180,8 @@ DecodedImage::Level DecodeLevel(const Header& h, UINT index, const uint8_t** p) 
   level.depth = h.depth >> index ? h.depth >> index : 1;
   for (UINT z = 0; z < level.depth; ++z) {
     DecodedImage::Level slice{level.width, level.height, {}};
-    DecodeSlice(*p, h.format, &slice);
-    *p += SliceBytes(h.format, level.width, level.height);
+    DecodeSlice(*p, h, &slice);
+    *p += SliceBytes(h, level.width, level.height);
     level.texels.insert(level.texels.end(), slice.texels.begin(), slice.texels.end());
   }
   return level;

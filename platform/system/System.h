@@ -25,6 +25,12 @@ inline bool FAILED(HRESULT hr) { return hr < 0; }
 // ---- Clock and random numbers -------------------------------------------
 // Milliseconds since an arbitrary start; 64-bit and monotonic.
 uint64_t timeGetTime();
+// The longest time between the presses of a double click, in milliseconds: 500.
+unsigned int GetDoubleClickTime();
+// Test hook: while a clock is installed, timeGetTime answers it and
+// GetDoubleClickTime answers `doubleClickTime`; an empty clock brings back
+// the real ones.
+void SetClockSource(std::function<uint64_t()> clock, unsigned int doubleClickTime);
 
 // The Windows C runtime generator: 15-bit results, seed 1 until seeded.
 const int CRT_RAND_MAX = 32767;

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/LogFile.h"
 #include "engine/files/MediaArchive.h"
+#include "engine/files/XmlValues.h"
 #include "nodes/NodeTypes.h"
 #include "scene/GfxTypeRegistry.h"
+#include "scene/NodeTypeDesc.h"
 #include "scene/NodeTypeRegistry.h"
+#include "scene/SceneNode.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -134,6 +138,29 @@ TEST_F(SceneContentTest, EveryFileTheSceneNamesIsInTheArchive) {
         "loader_lu.tga", "loader_ld.tga", "loader_ru.tga", "loader_rd.tga"}) {
     EXPECT_TRUE(entries_.count(picture)) << picture;
   }
+}
+
+// A target cut to its field can never name its node, and the trigger then
+// never fires (a fade that never comes leaves the show black).
+TEST_F(SceneContentTest, NoTriggerTargetIsCutOnLoad) {
+  std::vector<const TiXmlElement*> nodes, extensions;
+  for (const TiXmlDocument& scene : scenes_) CollectNodes(scene, &nodes, &extensions);
+  const std::string logPath = test::TempFolder() + "/content-log.txt";
+  g_Log.Open(logPath.c_str());
+  int triggers = 0;
+  for (const TiXmlElement* node : nodes) {
+    const std::string type = TypeOf(node);
+    if (type != "Triger" && type != "DualTriger") continue;
+    ++triggers;
+    SceneNode* trigger = NodeTypeRegistry::Instance().FindByKey(type.c_str())->Create();
+    ReadStringProperty(node, "Name", trigger->Name);
+    trigger->LoadProperties(node->FirstChildElement("Properties"));
+    DestroyNode(trigger);
+  }
+  g_Log.Close();
+  EXPECT_GT(triggers, 0);
+  const std::string log = test::ReadFile(logPath);
+  EXPECT_EQ(log.find("was cut"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "tools/hudtextures/Canvas.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-
-#include <stb_image_write.h>
 
 namespace {
 
@@ -74,6 +74,24 @@ void Canvas::FillDisc(float cx, float cy, float radius, Rgba colour) {
         [&](float px, float py) { return radius - std::hypot(px - cx, py - cy) + 0.5f; });
 }
 
+void Canvas::FillTriangle(float x0, float y0, float x1, float y1, float x2, float y2, Rgba colour) {
+  const float xs[3] = {x0, x1, x2}, ys[3] = {y0, y1, y2};
+  float winding = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0) > 0 ? 1.0f : -1.0f;
+  // The distance inside the nearest edge, positive within the triangle.
+  auto inside = [&](float px, float py) {
+    float nearest = 1e9f;
+    for (int i = 0; i < 3; ++i) {
+      float ex = xs[(i + 1) % 3] - xs[i], ey = ys[(i + 1) % 3] - ys[i];
+      float length = std::hypot(ex, ey);
+      if (length <= 0) continue;
+      nearest = std::min(nearest, winding * (ex * (py - ys[i]) - ey * (px - xs[i])) / length);
+    }
+    return nearest + 0.5f;
+  };
+  Cover(std::min({x0, x1, x2}) - 1, std::min({y0, y1, y2}) - 1, std::max({x0, x1, x2}) + 1,
+        std::max({y0, y1, y2}) + 1, colour, inside);
+}
+
 void Canvas::Ring(float cx, float cy, float radius, float width, Rgba colour) {
   float outer = radius + width / 2 + 1;
   Cover(cx - outer, cy - outer, cx + outer, cy + outer, colour, [&](float px, float py) {
@@ -89,6 +107,25 @@ void Canvas::RadialGradient(float cx, float cy, float radius, Rgba inner, Rgba o
                                      Mix(inner.b, outer.b, t), Mix(inner.a, outer.a, t)};
     }
   }
+}
+
+void Canvas::FillRect(int left, int top, int right, int bottom, Rgba colour) {
+  VerticalGradient(left, top, right, bottom, colour, colour);
+}
+
+void Canvas::VerticalGradient(int left, int top, int right, int bottom, Rgba topColour, Rgba bottomColour) {
+  int rows = bottom - top;
+  for (int y = std::max(0, top); y < std::min(height_, bottom); ++y) {
+    float t = rows > 1 ? static_cast<float>(y - top) / static_cast<float>(rows - 1) : 0.0f;
+    Rgba colour{Mix(topColour.r, bottomColour.r, t), Mix(topColour.g, bottomColour.g, t),
+                Mix(topColour.b, bottomColour.b, t), Mix(topColour.a, bottomColour.a, t)};
+    for (int x = std::max(0, left); x < std::min(width_, right); ++x) pixels_[y * width_ + x] = colour;
+  }
+}
+
+Rgba Canvas::At(int x, int y) const {
+  if (x < 0 || x >= width_ || y < 0 || y >= height_) return Rgba{0, 0, 0, 0};
+  return pixels_[y * width_ + x];
 }
 
 // Type 2 (uncompressed true colour), 32 bits, rows from the top.
@@ -108,11 +145,27 @@ bool Canvas::SaveTga(const std::string& path) const {
   return fclose(file) == 0 && written;
 }
 
-bool Canvas::SaveJpeg(const std::string& path) const {
+void Canvas::Set(int x, int y, Rgba colour) {
+  if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[y * width_ + x] = colour;
+}
+
+std::vector<unsigned char> Canvas::Rgb() const {
   std::vector<unsigned char> rgb;
   rgb.reserve(pixels_.size() * 3);
   for (const Rgba& pixel : pixels_) rgb.insert(rgb.end(), {pixel.r, pixel.g, pixel.b});
-  return stbi_write_jpg(path.c_str(), width_, height_, 3, rgb.data(), 92) != 0;
+  return rgb;
+}
+
+bool Canvas::SaveJpeg(const std::string& path) const {
+  return stbi_write_jpg(path.c_str(), width_, height_, 3, Rgb().data(), 92) != 0;
+}
+
+bool Canvas::SaveBmp(const std::string& path) const {
+  return stbi_write_bmp(path.c_str(), width_, height_, 3, Rgb().data()) != 0;
+}
+
+bool Canvas::SavePng(const std::string& path) const {
+  return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
 }
 
 bool Canvas::MakeFolder(const std::string& path) {

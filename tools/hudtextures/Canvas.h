@@ -1,6 +1,7 @@
 // A picture drawn in software: straight-alpha RGBA pixels, anti-aliased
 // strokes, discs and rings composited "over" what is there, and saving as
-// an uncompressed 32-bit TGA (alpha kept) or a JPEG.
+// an uncompressed 32-bit TGA (alpha kept), a PNG (alpha kept), a JPEG or a
+// 24-bit BMP.
 #pragma once
 
 #include <string>
@@ -20,15 +21,31 @@ class Canvas {
   // from `inner` to `outer` away from the centre.
   void RadialStroke(float cx, float cy, float degrees, float inner, float outer, float width, Rgba colour);
   void FillDisc(float cx, float cy, float radius, Rgba colour);
+  void FillTriangle(float x0, float y0, float x1, float y1, float x2, float y2, Rgba colour);
   void Ring(float cx, float cy, float radius, float width, Rgba colour);
   // Replaces every pixel: `inner` at the centre to `outer` at the radius and beyond.
   void RadialGradient(float cx, float cy, float radius, Rgba inner, Rgba outer);
+  // Replaces the pixels of [left, right) x [top, bottom): one colour, or
+  // `top` in the first row to `bottom` in the last.
+  void FillRect(int left, int top, int right, int bottom, Rgba colour);
+  void VerticalGradient(int left, int top, int right, int bottom, Rgba topColour, Rgba bottomColour);
+
+  // Replaces one pixel; nothing outside the picture.
+  void Set(int x, int y, Rgba colour);
+  // One pixel; transparent black outside the picture.
+  Rgba At(int x, int y) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
   bool SaveTga(const std::string& path) const;
+  // 24-bit, alpha dropped.
+  bool SaveBmp(const std::string& path) const;
   bool SaveJpeg(const std::string& path) const;
+  bool SavePng(const std::string& path) const;
   static bool MakeFolder(const std::string& path);
 
  private:
+  std::vector<unsigned char> Rgb() const;
   // Composites the colour over the pixel with `coverage` (0..1) of its alpha.
   void Blend(int x, int y, Rgba colour, float coverage);
   // Calls the coverage function for every pixel centre in the box.

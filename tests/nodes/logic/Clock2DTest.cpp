@@ -6,7 +6,7 @@
 #include <string>
 
 #include "nodes/logic/Clock2D.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

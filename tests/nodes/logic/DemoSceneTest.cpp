@@ -15,11 +15,8 @@
 
 namespace {
 
-// The source tree's content folder, found from this file's own path.
-std::string DemoScenePath() {
-  std::string here(__FILE__);
-  return here.substr(0, here.rfind("/tests/nodes/logic/")) + "/data/Data/Scene.xml";
-}
+// The demo scene in the source tree's content folder.
+std::string DemoScenePath() { return std::string(TESSARY_DATA_FOLDER) + "/Scene.xml"; }
 
 TEST(DemoScene, CameraTracksLoadAndTravel) {
   g_ModelManager.quiet = true;

@@ -20,7 +20,7 @@
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "nodes/logic/Messages.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

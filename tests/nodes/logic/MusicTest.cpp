@@ -1,8 +1,7 @@
 // The music node on the real audio library with SDL's dummy output, its
 // sounds read from the archive as the saver reads them.
-#include "nodes/logic/Music.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "engine/audio/SoundManager.h"
+#include "nodes/logic/Music.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
 #include "tests/engine/audio/SoundTestSupport.h"
@@ -43,7 +43,8 @@ class MusicTest : public testing::Test {
     strcpy(music->Loop.folder, "Data/Sounds/");
   }
   bool WaitForLoop() {
-    for (int i = 0; i < 500 && !music->loopPlaying; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !music->loopPlaying; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return music->loopPlaying;
   }
   Music* music = nullptr;
@@ -70,12 +71,22 @@ TEST_F(MusicTest, OnlyALoopStartsAtOnce) {
   EXPECT_TRUE(music->loopPlaying);
 }
 
+// Loose files keep a slot for a file that did not open, so the stream's
+// index alone does not tell whether there is anything to play.
 TEST_F(MusicTest, AMissingStartFileDoesNotSilenceTheLoop) {
-  Files("missing.wav", "tone.wav");
-  music->BeginPlay();
-  EXPECT_EQ(music->startStream, -1);
-  music->SetActive(true);
-  EXPECT_TRUE(music->loopPlaying);
+  mkdir("Data", 0755);
+  mkdir("Data/Sounds", 0755);
+  test::WriteFile("Data/Sounds/tone.wav", test::SineWave(0.5f, 440, 44100));
+  for (bool packed : {true, false}) {
+    g_SoundManager.SetPacked(packed);
+    Files("missing.wav", "tone.wav");
+    music->BeginPlay();
+    EXPECT_FALSE(g_SoundManager.HasStream(music->startStream)) << packed;
+    ASSERT_TRUE(g_SoundManager.HasStream(music->loopStream)) << packed;
+    music->SetActive(true);
+    EXPECT_TRUE(music->loopPlaying) << packed;
+    music->EndPlay();
+  }
 }
 
 TEST_F(MusicTest, FadesAtItsFadeTime) {

@@ -13,7 +13,7 @@
 #include "nodes/logic/StaticCamera.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 
 namespace {
 

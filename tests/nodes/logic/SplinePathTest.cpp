@@ -167,7 +167,7 @@ TEST(SplinePath, PathsThatCannotBeTravelledEndAtOnce) {
   } cases[] = {
       {"one record", {{1, 2, 3}}},
       {"all records on one point", {{4, 4, 4}, {4, 4, 4}, {4, 4, 4}, {4, 4, 4}}},
-      {"a count that is not 3N+1", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}},
+      {"three records, no complete segment", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
   };
   for (const Case& c : cases) {
     SplinePath path = PathOf(c.records);
@@ -178,6 +178,25 @@ TEST(SplinePath, PathsThatCannotBeTravelledEndAtOnce) {
       ASSERT_TRUE(path.state.ended) << c.what;
     }
     EXPECT_FALSE(std::isnan(path.state.x)) << c.what;
+  }
+}
+
+TEST(SplinePath, TrailingRecordsBeyondTheLastCompleteSegmentAreNotTravelled) {
+  struct Case {
+    int records;
+    int segments;
+  } cases[] = {{4, 1}, {5, 1}, {6, 1}, {7, 2}, {9, 2}};
+  for (const Case& c : cases) {
+    std::vector<Vec> records;
+    for (int i = 0; i < c.records; ++i) records.push_back({10.0f * i, 0, 0});
+    SplinePath path = PathOf(records);
+    ASSERT_EQ(path.SegmentCount(), c.segments) << c.records;
+    EXPECT_TRUE(path.CanTravel()) << c.records;
+    EXPECT_NEAR(path.SegmentLength(c.segments - 1), 30.0f, 1e-3f) << c.records;
+    path.Restart(0);
+    path.Advance(0.75f);  // 15 units into the first segment
+    EXPECT_NEAR(path.state.x, 15.0f, 1e-2f) << c.records;
+    EXPECT_FALSE(path.state.ended) << c.records;
   }
 }
 
@@ -366,8 +385,9 @@ TEST_F(SplinePathFile, PointsBeyondTheCapacityAreRefused) {
   path.ReadXml(Parsed(text));
   EXPECT_EQ(path.recordCount, SplinePath::Capacity);
   EXPECT_FLOAT_EQ(path.points[SplinePath::Capacity - 1].x, SplinePath::Capacity - 1);
-  // 150 records do not close a segment.
-  EXPECT_FALSE(path.CanTravel());
+  // 150 records: 49 complete segments, the last two records not travelled.
+  EXPECT_EQ(path.SegmentCount(), 49);
+  EXPECT_TRUE(path.CanTravel());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/LogFile.h"
 #include "engine/files/TextFileWriter.h"
 #include "nodes/logic/DualTriger.h"
 #include "nodes/logic/Triger.h"
@@ -203,4 +204,38 @@ TEST_F(TrigerTest, CommandsAndTargetsSurviveTheSceneFile) {
   ASSERT_EQ(readDual->targets.size(), 2u);
   EXPECT_STREQ(readDual->targets[1].Node, "C");
   EXPECT_FALSE(readDual->SendBothCmd);
+}
+
+// Node names hold 255 characters, targets 63: a longer target can never
+// fire, so the cut is said on load, naming the trigger.
+TEST_F(TrigerTest, ATargetLongerThanItsFieldIsCutAndLogged) {
+  const std::string fits(63, 'f'), longName = "Fade" + std::string(60, 'x');
+  const std::string logPath = test::TempFolder() + "/triger-log.txt";
+  for (const std::string& target : {fits, longName}) {
+    std::string xml = "<P><command><Node val=\"" + target + "\"></Node></command></P>";
+    TiXmlDocument document;
+    document.Parse(xml.c_str());
+    Triger* triger = Make<Triger>();
+    triger->SetName("StartFade");
+    DualTriger* dual = Make<DualTriger>();
+    dual->SetName("Walker");
+    g_Log.Open(logPath.c_str());
+    triger->LoadProperties(document.RootElement());
+    dual->LoadProperties(document.RootElement());
+    g_Log.Close();
+    const std::string cut = target.substr(0, 63);
+    ASSERT_EQ(triger->commands.size(), 1u);
+    EXPECT_EQ(triger->commands[0].Node, cut);
+    ASSERT_EQ(dual->targets.size(), 1u);
+    EXPECT_EQ(dual->targets[0].Node, cut);
+    const std::string log = test::ReadFile(logPath);
+    const bool wasCut = target.size() > 63;
+    for (const char* trigger : {"Triger StartFade: target \"", "Triger Walker: target \""}) {
+      size_t line = log.find(std::string(trigger) + target + "\"");
+      EXPECT_EQ(line != std::string::npos, wasCut) << log;
+      if (wasCut) {
+        EXPECT_NE(log.find("\"" + cut + "\"", line), std::string::npos) << log;
+      }
+    }
+  }
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "nodes/logic/XDay.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

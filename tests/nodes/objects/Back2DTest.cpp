@@ -12,7 +12,7 @@
 #include "nodes/objects/Glow.h"
 #include "platform/gdi/Gdi.h"
 #include "scene/NodeTypeRegistry.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -161,11 +161,8 @@ TEST_F(Back2DTest, CloneTakesTheValuesAndThePicture) {
 
 namespace {
 
-// The source tree's content folder, found from this file's own path.
-std::string DemoScenePath() {
-  const std::string here(__FILE__);
-  return here.substr(0, here.rfind("/tests/nodes/objects/")) + "/data/Data/Scene.xml";
-}
+// The demo scene in the source tree's content folder.
+std::string DemoScenePath() { return std::string(TESSARY_DATA_FOLDER) + "/Scene.xml"; }
 
 template <class T>
 T* FindNode(const char* name) {

@@ -6,7 +6,7 @@
 #include "engine/render/RenderDevice.h"
 #include "nodes/objects/Fade.h"
 #include "scene/NodeCommand.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

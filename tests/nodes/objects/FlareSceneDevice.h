@@ -12,7 +12,7 @@
 #include "engine/render/RenderDevice.h"
 #include "nodes/objects/Back2D.h"
 #include "scene/ViewCamera.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace test {

@@ -15,7 +15,7 @@
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -113,7 +113,7 @@ const LightRecord kRedOnTheLeft = {1, 0, 0, 1, -6, 0, 0, 0, 0, 0, 60, 0, 0};
 }  // namespace
 
 TEST_F(ModelTest, ARedPointLightOnTheLeftReddensTheLeftSideOnly) {
-  if (!EffectsRun()) GTEST_SKIP() << "the effect runtime cannot create effects here";
+  ASSERT_TRUE(EffectsRun()) << "the shipped effect Single did not build";
   Model* model = Make("Ball", "Sphere.EMD");
   for (const char* material : {"Single", "Phong"}) {
     model->materials[0].instance->Release();
@@ -136,7 +136,7 @@ TEST_F(ModelTest, ARedPointLightOnTheLeftReddensTheLeftSideOnly) {
 }
 
 TEST_F(ModelTest, PowerBelowFiveHundredthsHidesTheModel) {
-  if (!EffectsRun()) GTEST_SKIP() << "the effect runtime cannot create effects here";
+  ASSERT_TRUE(EffectsRun()) << "the shipped effect Single did not build";
   struct Case {
     float power;
     bool drawn;

@@ -9,7 +9,7 @@
 
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/PostEffectRegistry.h"
-#include "tests/nodes/objects/ScreenNodeDevice.h"
+#include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace test {
@@ -41,27 +41,8 @@ class ScreenEffectChains : public ScreenNodeDevice {
     g_FarFocal = 150.0f;
   }
 
-  // The shipped effect sources, beside this test in the source tree.
-  static std::string ShaderSources() {
-    const std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/nodes/objects/")) + "/data/Data/Shaders/";
-  }
-
-  // Pixels of the rectangle that differ between the frames by more than the
-  // tolerance in any channel.
-  int Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, UINT x0, UINT y0,
-              UINT x1, UINT y1, int tolerance = 2) const {
-    int count = 0;
-    for (UINT y = y0; y < y1; ++y) {
-      for (UINT x = x0; x < x1; ++x) {
-        uint32_t a = At(before, x, y), b = At(after, x, y);
-        if (abs(Red(a) - Red(b)) > tolerance || abs(Green(a) - Green(b)) > tolerance ||
-            abs(Blue(a) - Blue(b)) > tolerance)
-          ++count;
-      }
-    }
-    return count;
-  }
+  // The shipped effect sources in the source tree.
+  static std::string ShaderSources() { return std::string(TESSARY_DATA_FOLDER) + "/Shaders/"; }
 };
 
 }  // namespace test

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/device/PresentedFrame.h"
+
 namespace test {
 
 namespace {
@@ -25,35 +27,15 @@ std::vector<uint32_t> Pixels(IDirect3DSurface9* surface, UINT width, UINT height
 
 }  // namespace
 
-IDirect3DDevice9* CreateOffscreenDevice(IDirect3D9* d3d, UINT width, UINT height) {
-  D3DPRESENT_PARAMETERS parameters = {};
-  parameters.BackBufferWidth = width;
-  parameters.BackBufferHeight = height;
-  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-  parameters.BackBufferCount = 1;
-  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  IDirect3DDevice9* device = nullptr;
-  EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                              &device),
-            D3D_OK);
-  return device;
-}
-
 HRESULT Present(IDirect3DDevice9* device) { return device->Present(nullptr, nullptr, nullptr, nullptr); }
 
 std::vector<uint32_t> PresentAndRead(IDirect3DDevice9* device, UINT width, UINT height) {
   EXPECT_EQ(Present(device), D3D_OK);
-  IDirect3DSurface9* surface = nullptr;
-  EXPECT_EQ(device->CreateOffscreenPlainSurface(width, height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &surface,
-                                                nullptr),
-            D3D_OK);
-  EXPECT_EQ(device->GetFrontBufferData(0, surface), D3D_OK);
-  std::vector<uint32_t> pixels = Pixels(surface, width, height);
-  surface->Release();
+  std::vector<uint32_t> pixels = ReadPresentedFrame(device, width, height);
+  if (pixels.empty()) {
+    ADD_FAILURE() << "the presented frame could not be read";
+    pixels.assign(size_t(width) * height, 0);
+  }
   return pixels;
 }
 

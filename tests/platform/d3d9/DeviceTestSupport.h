@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
+#include "tests/support/device/LayerDevice.h"
 
 namespace test {
 
@@ -28,8 +29,6 @@ struct MeshVertex {
 };
 const DWORD kMeshFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-// A windowed device with its own hidden window and a D24S8 depth buffer.
-IDirect3DDevice9* CreateOffscreenDevice(IDirect3D9* d3d, UINT width, UINT height);
 // Presents the back buffer (the driver's own first-flush state kept out of the leak check).
 HRESULT Present(IDirect3DDevice9* device);
 // Presents, then returns the presented image as A8R8G8B8, rows top first.

@@ -15,6 +15,19 @@ TEST(Clock, CountsMillisecondsForward) {
   EXPECT_LT(second - first, 5000u);
 }
 
+TEST(Clock, InstalledSourceAnswersUntilRemoved) {
+  EXPECT_EQ(GetDoubleClickTime(), 500u);
+  uint64_t now = 1000;
+  SetClockSource([&now] { return now; }, 250);
+  EXPECT_EQ(timeGetTime(), 1000u);
+  now = 4000000000u;
+  EXPECT_EQ(timeGetTime(), 4000000000u);
+  EXPECT_EQ(GetDoubleClickTime(), 250u);
+  SetClockSource(nullptr, 0);
+  EXPECT_LT(timeGetTime(), 4000000000u);
+  EXPECT_EQ(GetDoubleClickTime(), 500u);
+}
+
 // The local clock's two texts as the C library writes them: the system's
 // clock, then a moment set in its place and taken away again.
 TEST(Clock, LocalTimeAndDateTexts) {

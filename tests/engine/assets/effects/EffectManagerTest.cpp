@@ -11,7 +11,7 @@
 #include "engine/files/RarArchiveWriter.h"
 #include "platform/d3dx9/EffectBinary.h"
 #include "platform/d3dx9/EffectSource.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/assets/EffectManager.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 
 namespace {
 

@@ -107,6 +107,71 @@ TEST(EmdFileReader, RefusesEveryTruncationAndLyingCounts) {
   EXPECT_FALSE(Read(huge.Bytes(), &contents));
 }
 
+// A count is believed only as far as the bytes left can hold that many
+// records; a 4 KB file once made the reader allocate about 16 MB.
+TEST(EmdFileReader, CountsCannotAskForMoreThanTheFileHolds) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  };
+  anim_test::ImageWriter bones, materials, oldMaterials;
+  // Room for 3999 bones of five bytes, though a posed bone takes 33.
+  bones.Bytes("emd", 4).Short(0x0303).Short(0).Short(0).Int(3999);
+  for (int i = 0; i < 3999; ++i) bones.Bytes("", 1).Int(-1);
+  // Room for 999 materials of twelve bytes: enough for no layout of 0x0303,
+  // one short for 0x0305.
+  for (uint16_t version : {uint16_t(0x0303), uint16_t(0x0305)}) {
+    anim_test::ImageWriter& w = version == 0x0303 ? oldMaterials : materials;
+    w.Bytes("emd", 4).Short(version).Short(1000).Short(0);
+    for (int i = 0; i < 999 * 12; ++i) w.Bytes("", 1);
+  }
+  const Case cases[] = {{"bones without their poses", bones.bytes},
+                        {"materials of the older layout", oldMaterials.bytes},
+                        {"materials", materials.bytes}};
+  for (const Case& c : cases) {
+    EmdContents contents;
+    EXPECT_FALSE(Read(c.bytes, &contents)) << c.what;
+  }
+}
+
+// Channels that take no bytes (groups without faces, points without
+// coordinates) are not kept beyond the two that are drawn.
+TEST(EmdFileReader, KeepsTwoUvChannelsHoweverManyAFileClaims) {
+  EmdContents contents;
+  anim_test::ImageWriter groups;
+  groups.Bytes("emd", 4).Short(0x0303).Short(0).Short(0).Int(0).Int(1).Text("P");
+  groups.Int(1).Float(0).Float(0).Float(0).Int(0).Int(0).Int(300);
+  for (int i = 0; i < 300; ++i) groups.Int(0);
+  const int groupCount = 340;
+  groups.Int(groupCount);
+  // Each group claims as many channels as bytes follow it, or all there are.
+  for (int i = 0; i < groupCount; ++i)
+    groups.Int(-1).Int(0).Int(i % 2 ? 0x7FFFFFFF : (groupCount - i - 1) * 12);
+  ASSERT_TRUE(Read(groups.bytes, &contents));
+  ASSERT_EQ(contents.parts[0].points[0].uvChannels.size(), 2u);
+  ASSERT_EQ(contents.parts[0].groups.size(), static_cast<size_t>(groupCount));
+  for (const EmdFaceGroup& group : contents.parts[0].groups) ASSERT_EQ(group.uvIndices.size(), 2u);
+}
+
+TEST(EmdFileReader, ChannelsPastTheSecondAreReadPast) {
+  EmdImage image(0x0303);
+  image.Materials({}).Bones(0);
+  std::vector<Point> points = {
+      {0, 0, 0, {}, 1, {1, 2, 3}}, {1, 0, 0, {}, 1, {1, 2, 3}}, {1, 1, 0, {}, 1, {1, 2, 3}}};
+  image.Parts(1).Part("P", points,
+                      {{0, {0, 1, 2}, {0, 0, 0}, {{0, 0, 0}, {1, 1, 0}, {2, 2, 2}}},
+                       {5, {2, 1, 0}, {0, 0, 0}, {{0, 0, 0}, {0, 1, 1}, {9, 9, 9}}}});
+  EmdContents contents;
+  ASSERT_TRUE(Read(image.Bytes(), &contents));
+  const EmdPart& part = contents.parts[0];
+  EXPECT_EQ(part.points[2].uvChannels.size(), 2u);
+  EXPECT_EQ(part.points[2].uvChannels[1].size(), 2u);
+  ASSERT_EQ(part.groups.size(), 2u);
+  EXPECT_EQ(part.groups[1].material, 5);
+  EXPECT_EQ(part.groups[1].pointIndices, (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(part.groups[1].uvIndices, (std::vector<std::vector<int>>{{0, 0, 0}, {0, 1, 1}}));
+}
+
 TEST(EmdFileReader, KeepsEightTexturesAndReadsPastTheRest) {
   EmdImage image(0x0305);
   image.Materials({{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, {"next"}}).Bones(0).Parts(0);

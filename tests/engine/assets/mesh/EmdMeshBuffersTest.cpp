@@ -4,7 +4,7 @@
 
 #include "engine/render/BufferManager.h"
 #include "tests/engine/assets/mesh/MeshImages.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 
 using emd_test::EmdImage;
 using emd_test::Group;
@@ -39,7 +39,7 @@ struct EmdMeshBuffers : test::OffscreenDevice {
 };
 
 template <typename T>
-T At(const std::vector<unsigned char>& bytes, size_t offset) {
+T ValueAt(const std::vector<unsigned char>& bytes, size_t offset) {
   T value;
   memcpy(&value, bytes.data() + offset, sizeof value);
   return value;
@@ -79,15 +79,15 @@ TEST_F(EmdMeshBuffers, WritesTheSkinnedVertexLayoutPointByPoint) {
       {0, {0.5f, 0.25f, 0.125f, 0.0625f}, 0x00010001u, 1}, {1, {1, 0, 0, 0}, 0, 0}, {0, {1, 0, 0, 0}, 0, 1}};
   for (size_t i = 0; i < 3; ++i) {
     size_t base = i * 64;
-    EXPECT_EQ(At<float>(v, base + 0), cases[i].x) << i;
-    for (int w = 0; w < 4; ++w) EXPECT_EQ(At<float>(v, base + 12 + 4 * w), cases[i].weights[w]) << i;
-    EXPECT_EQ(At<uint32_t>(v, base + 28), cases[i].bones) << i;
-    EXPECT_EQ(At<float>(v, base + 36), 1.0f) << "normal y";
-    EXPECT_EQ(At<uint32_t>(v, base + 44), 0xFFFFFFFFu);
-    EXPECT_EQ(At<float>(v, base + 48), cases[i].u0) << i;
-    EXPECT_EQ(At<float>(v, base + 52), cases[i].u0) << i;
-    EXPECT_EQ(At<float>(v, base + 56), 0.0f) << "no second channel";
-    EXPECT_EQ(At<float>(v, base + 60), 0.0f) << "no second channel";
+    EXPECT_EQ(ValueAt<float>(v, base + 0), cases[i].x) << i;
+    for (int w = 0; w < 4; ++w) EXPECT_EQ(ValueAt<float>(v, base + 12 + 4 * w), cases[i].weights[w]) << i;
+    EXPECT_EQ(ValueAt<uint32_t>(v, base + 28), cases[i].bones) << i;
+    EXPECT_EQ(ValueAt<float>(v, base + 36), 1.0f) << "normal y";
+    EXPECT_EQ(ValueAt<uint32_t>(v, base + 44), 0xFFFFFFFFu);
+    EXPECT_EQ(ValueAt<float>(v, base + 48), cases[i].u0) << i;
+    EXPECT_EQ(ValueAt<float>(v, base + 52), cases[i].u0) << i;
+    EXPECT_EQ(ValueAt<float>(v, base + 56), 0.0f) << "no second channel";
+    EXPECT_EQ(ValueAt<float>(v, base + 60), 0.0f) << "no second channel";
   }
   EXPECT_EQ(Indices(part.groups[0]), (std::vector<uint16_t>{0, 1, 2}));
 }
@@ -130,7 +130,7 @@ TEST_F(EmdMeshBuffers, APartWithoutUvChannelsGetsUvZero) {
   ASSERT_TRUE(mesh_test::LoadImage(&mesh, image));
   std::vector<unsigned char> v = VertexBytes(mesh.parts[0]);
   for (size_t i = 0; i < 3; ++i) {
-    for (size_t offset = 48; offset < 64; offset += 4) EXPECT_EQ(At<float>(v, i * 64 + offset), 0.0f);
+    for (size_t offset = 48; offset < 64; offset += 4) EXPECT_EQ(ValueAt<float>(v, i * 64 + offset), 0.0f);
   }
 }
 
@@ -150,14 +150,14 @@ TEST_F(EmdMeshBuffers, SkinningRewritesOnlyTheAnimatedPartFromItsOwnTrack) {
   EXPECT_STREQ(technique, "RenderEMD_Anim");
 
   std::vector<unsigned char> still = VertexBytes(mesh.parts[0]), waving = VertexBytes(mesh.parts[1]);
-  EXPECT_EQ(At<float>(still, 64), 1.0f);
-  EXPECT_EQ(At<float>(still, 68), 0.0f);
+  EXPECT_EQ(ValueAt<float>(still, 64), 1.0f);
+  EXPECT_EQ(ValueAt<float>(still, 68), 0.0f);
   for (int p = 0; p < 3; ++p) {
-    EXPECT_EQ(At<float>(waving, p * 64), 100.0f + p) << "sampled from track 1, the part's index";
-    EXPECT_EQ(At<float>(waving, p * 64 + 4), 7.0f);
+    EXPECT_EQ(ValueAt<float>(waving, p * 64), 100.0f + p) << "sampled from track 1, the part's index";
+    EXPECT_EQ(ValueAt<float>(waving, p * 64 + 4), 7.0f);
   }
-  EXPECT_EQ(At<float>(waving, 12), 0.5f) << "weights stay as loaded";
-  EXPECT_EQ(At<uint32_t>(waving, 28), 1u);
+  EXPECT_EQ(ValueAt<float>(waving, 12), 0.5f) << "weights stay as loaded";
+  EXPECT_EQ(ValueAt<uint32_t>(waving, 28), 1u);
 
   // Two controller bones for three mesh bones: the third is the identity.
   EXPECT_FLOAT_EQ(mesh.palette[1]._43, 4.0f);

@@ -5,7 +5,7 @@
 #include "engine/render/TextureManager.h"
 #include "platform/system/System.h"
 #include "tests/engine/assets/mesh/MeshImages.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestSupport.h"
 
 using emd_test::EmdImage;

@@ -8,36 +8,11 @@
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/ModelManager.h"
 #include "platform/system/System.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
+#include "tests/support/SkinEffect.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-// Skins by up to four weighted bones and draws in one flat colour.
-const char* kSkinEffect =
-    "float4x4 matWorldViewProj;\n"
-    "float4x4 Bones[18];\n"
-    "vertexshader SkinVS %{\n"
-    "  in vec4 position;\n"
-    "  in vec4 blendweight;\n"
-    "  in vec4 blendindices;\n"
-    "  void main() {\n"
-    "    vec4 at = position;\n"
-    "#if ANIM\n"
-    "    at = vec4(0.0);\n"
-    "    for (int i = 0; i < 4; i++) at += (position * Bones[int(blendindices[i])]) * blendweight[i];\n"
-    "#endif\n"
-    "    gl_Position = at * matWorldViewProj;\n"
-    "  }\n"
-    "%}\n"
-    "pixelshader FlatPS %{\n"
-    "  out vec4 color;\n"
-    "  void main() { color = vec4(1.0, 1.0, 0.0, 1.0); }\n"
-    "%}\n"
-    "technique RenderEMD { pass P0 { VertexShader = SkinVS; PixelShader = FlatPS; Define ANIM = 0;"
-    " CULLMODE = NONE; } }\n"
-    "technique RenderEMD_Anim { pass P0 { VertexShader = SkinVS; PixelShader = FlatPS; Define ANIM = 1;"
-    " CULLMODE = NONE; } }\n";
 
 const D3DCOLOR kBackground = 0xFF000080;
 
@@ -53,7 +28,7 @@ class AnimatedModelTest : public test::OffscreenDevice {
     for (const char* file : {"Column.EMD", "Column.eap", "Bend.ESA", "Rest.ESA", "Sway.EFA"}) {
       test::WriteFile(meshes + file, test::ReadFile(std::string(DEMO_MESHES) + "/" + file));
     }
-    test::WriteFile(shaders + "Skin.fx", kSkinEffect);
+    test::WriteFile(shaders + "Skin.fx", test::kSkinEffect);
     g_EffectManager.Init(nullptr);
     effect_ = g_EffectManager.Find("Skin");
     model_ = g_ModelManager.Load("Column.EMD", "Data/Meshes/");
@@ -97,7 +72,7 @@ class AnimatedModelTest : public test::OffscreenDevice {
 }  // namespace
 
 TEST_F(AnimatedModelTest, TheBendPosesTheUpperHalfAtEachTime) {
-  if (effect_.index < 0) GTEST_SKIP() << "the effect runtime cannot create effects here";
+  ASSERT_GE(effect_.index, 0) << "the shipped effect Skin did not build";
   // Upright at the start: the upper half covers the axis, nothing left of it.
   std::vector<uint32_t> upright = DrawAt("Bend", 0.0f);
   EXPECT_NE(kBackground, PixelAt(upright, 0.0f, 0.8f));
@@ -117,7 +92,7 @@ TEST_F(AnimatedModelTest, TheBendPosesTheUpperHalfAtEachTime) {
 }
 
 TEST_F(AnimatedModelTest, TheSwayRewritesThePointsAndDrawsUnskinned) {
-  if (effect_.index < 0) GTEST_SKIP() << "the effect runtime cannot create effects here";
+  ASSERT_GE(effect_.index, 0) << "the shipped effect Skin did not build";
   ASSERT_TRUE(controller_.Play("sway"));
   // A quarter into the 2 s sway the top has moved its full 0.4 to the right.
   std::vector<uint32_t> swayed = DrawAt("Sway", 0.5f);

@@ -12,7 +12,7 @@
 #include "engine/assets/PostEffectRegistry.h"
 #include "engine/render/ScreenVertex.h"
 #include "engine/render/TextureManager.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -95,40 +95,10 @@ struct PostChainPixelTest : test::OffscreenDevice {
             {{"fLuminance", 0.08f}, {"fWhiteCutoff", 0.4f}, {"fPower", 0.25f}});
   }
 
-  // A pre-transformed rectangle [x0, x1) x [y0, y1) in pixels at depth z.
-  void FillRect(float x0, float y0, float x1, float y1, D3DCOLOR colour, float z = 0.5f) {
-    ScreenVertex quad[4] = {{x0, y1, z, 1, colour, 0, 1},
-                            {x0, y0, z, 1, colour, 0, 0},
-                            {x1, y1, z, 1, colour, 1, 1},
-                            {x1, y0, z, 1, colour, 1, 0}};
-    Device()->SetTexture(0, nullptr);
-    Device()->SetFVF(ScreenVertex::Fvf);
-    Device()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
-  }
-
   // The frame: a blue left half on black.
   void DrawProbeFrame() {
     BeginFrame(0xFF000000);
     FillRect(0, 0, ScreenWidth / 2, ScreenHeight, 0xFF000080);
-  }
-
-  uint32_t At(const std::vector<uint32_t>& pixels, UINT x, UINT y) const { return pixels[y * width_ + x]; }
-
-  // Pixels that differ from the frame before the post stage by more than
-  // the tolerance, in the rectangle.
-  int Changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, UINT x0, UINT y0,
-              UINT x1, UINT y1, int tolerance = 2) const {
-    int count = 0;
-    for (UINT y = y0; y < y1; ++y) {
-      for (UINT x = x0; x < x1; ++x) {
-        uint32_t a = At(before, x, y), b = At(after, x, y);
-        if (abs(Red(a) - Red(b)) > tolerance || abs(Green(a) - Green(b)) > tolerance ||
-            abs(Blue(a) - Blue(b)) > tolerance) {
-          ++count;
-        }
-      }
-    }
-    return count;
   }
 };
 

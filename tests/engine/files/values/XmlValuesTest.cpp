@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/files/LogFile.h"
 #include "engine/files/XmlValues.h"
 #include "tests/support/TestSupport.h"
 
@@ -157,6 +158,35 @@ TEST(XmlValues, MissingValuesReturnFalseAndKeepTheDefault) {
   EXPECT_FALSE(ReadFloatProperty(nullptr, "v", &f));
 }
 
+// The C library reads these; a fade of infinite length or a glow of infinite
+// power would blank the whole show, so they count as missing, said once.
+TEST(XmlValues, FloatsThatAreNotFiniteKeepTheDefaultAndAreLogged) {
+  const char* texts[] = {"inf", "-inf", "INF", "infinity", "nan", "NaN", "-nan", "1e40", "-1e40", "3.5e38"};
+  std::string logPath = test::TempFolder() + "/values-log.txt";
+  for (const char* text : texts) {
+    g_Log.Open(logPath.c_str());
+    Parent parent(std::string("<FadeTime val=\"") + text + "\"></FadeTime>");
+    float value = 2.0f;
+    EXPECT_FALSE(ReadFloatProperty(parent.element, "FadeTime", &value)) << text;
+    EXPECT_EQ(value, 2.0f) << text;
+    g_Log.Close();
+    std::string log = test::ReadFile(logPath);
+    EXPECT_NE(log.find(std::string("FadeTime=\"") + text + "\""), std::string::npos) << log;
+    EXPECT_EQ(log.find("FadeTime", log.find("FadeTime") + 1), std::string::npos) << "one line: " << log;
+  }
+  struct Case {
+    const char* text;
+    float expected;
+  };
+  const Case finite[] = {{"3.4e38", 3.4e38f}, {"1e-50", 0.0f}, {"-0", 0.0f}};
+  for (const Case& c : finite) {
+    Parent parent(std::string("<v val=\"") + c.text + "\"></v>");
+    float value = 2.0f;
+    EXPECT_TRUE(ReadFloatProperty(parent.element, "v", &value)) << c.text;
+    EXPECT_FLOAT_EQ(value, c.expected) << c.text;
+  }
+}
+
 TEST(XmlValues, TheFirstElementOfTheNameWins) {
   Parent parent("<v val=\"1\"></v><v val=\"2\"></v>");
   int value = 0;
@@ -237,7 +267,11 @@ TEST(XmlValues, AMatrixLackingAnEntryKeepsWhatWasReadAndTheIdentityAfter) {
       "<m23 val=\"23\"/><m31 val=\"31\"/>";
   std::string withoutM32 = "<R>" + beforeM32 + "<m33 val=\"33\"/></R>";
   std::string m32WithoutVal = "<R>" + beforeM32 + "<m32/><m33 val=\"33\"/></R>";
-  const Case cases[] = {{"", false, 0}, {withoutM32.c_str(), true, 7}, {m32WithoutVal.c_str(), true, 7}};
+  std::string m32Infinite = "<R>" + beforeM32 + "<m32 val=\"inf\"/><m33 val=\"33\"/></R>";
+  const Case cases[] = {{"", false, 0},
+                        {withoutM32.c_str(), true, 7},
+                        {m32WithoutVal.c_str(), true, 7},
+                        {m32Infinite.c_str(), true, 7}};
   for (const Case& c : cases) {
     Parent parent(c.children);
     D3DXMATRIX matrix = Numbered();

@@ -4,7 +4,7 @@
 
 #include "engine/render/MeshVertex.h"
 #include "engine/render/ScreenVertex.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 
 namespace {
 

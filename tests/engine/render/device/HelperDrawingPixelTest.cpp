@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 
 namespace {
 
@@ -13,7 +13,6 @@ struct HelperDrawing : test::OffscreenDevice {
     g_RenderDevice.SetCamera(eye, at, up);
     g_RenderDevice.SetPerspective(45.0f, 0.5f, 50.0f);
   }
-  uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[y * Width + x]; }
   DWORD State(D3DRENDERSTATETYPE state) {
     DWORD value = 0;
     g_RenderDevice.GetRenderState(state, &value);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/files/LogFile.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
 #include "tests/engine/render/device/ScriptedDirect3D.h"
+#include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/ScreenVertex.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 
 namespace {
 
@@ -10,14 +9,7 @@ struct ScreenQuad : test::OffscreenDevice {
 
   void SetUp() override {
     OffscreenDevice::SetUp();
-    g_BufferManager.CreateVertexBuffer(quad, g_BufferManager.screenVertexFormat, 4);
-    // Screen buffers are filled whole once: z 0.99, rhw 0.5.
-    ScreenVertex initial[4] = {};
-    for (ScreenVertex& v : initial) {
-      v.z = 0.99f;
-      v.rhw = 0.5f;
-    }
-    g_BufferManager.FillVertexBuffer(quad, initial, sizeof(initial));
+    quad = CreateScreenQuad();
   }
 
   void DrawQuad() {

@@ -85,15 +85,27 @@ TEST_F(IflAnimationTest, FortyLinesMakeThirtyTwoFramesAndEmptyLinesNeverShow) {
   }
 }
 
-TEST_F(IflAnimationTest, MissingFramesAreLeftOut) {
-  TextureHandle anim = FromMemory("f0.bmp 1\r\nmissing.bmp 1\r\nf1.bmp 1\r\n");
-  ASSERT_GE(anim.index, 0);
-  const TextureSlot& slot = textures->slots[anim.index];
-  ASSERT_EQ(slot.frames.size(), 2u);
-  EXPECT_STREQ(slot.frames[1].texture.name, "f1.bmp");
-  EXPECT_NE(TakeLog().find("Texture missing.bmp not loaded"), std::string::npos);
-  textures->Tick(1.5f);
-  EXPECT_EQ(BoundAfter(anim), FrameTexture(1));
+TEST_F(IflAnimationTest, MissingFramesKeepTheirTimeAndShowNothing) {
+  struct Case {
+    const char* name;
+    const char* absent;
+  };
+  const Case cases[] = {{"gap.ifl", "missing.bmp"}, {"nested.ifl", "other.ifl"}};
+  for (const Case& c : cases) {
+    std::string text = std::string("f0.bmp 1\r\n") + c.absent + " 1\r\nf1.bmp 1\r\n";
+    TextureHandle anim = FromMemory(text, c.name);
+    ASSERT_GE(anim.index, 0) << c.name;
+    const TextureSlot& slot = textures->slots[anim.index];
+    ASSERT_EQ(slot.frames.size(), 3u) << c.name;
+    EXPECT_EQ(slot.frames[1].texture.index, -1) << c.name;
+    EXPECT_FLOAT_EQ(slot.frames[1].duration, 1.0f) << c.name;
+    EXPECT_NE(TakeLog().find(c.absent), std::string::npos) << c.name;
+    EXPECT_EQ(BoundAfter(anim), FrameTexture(0)) << c.name;
+    textures->Tick(1.5f);
+    EXPECT_EQ(BoundAfter(anim), nullptr) << c.name << ": the gap binds nothing";
+    textures->Tick(1.0f);
+    EXPECT_EQ(BoundAfter(anim), FrameTexture(1)) << c.name << ": later frames keep their time";
+  }
 }
 
 TEST_F(IflAnimationTest, ListsOfNothingOrOfListsLoadNothing) {

@@ -13,7 +13,7 @@
 
 #include "engine/files/LogFile.h"
 #include "engine/render/TextureManager.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace texture_test {
@@ -99,13 +99,7 @@ class TextureDevice : public test::OffscreenDevice {
     folder = test::TempFolder() + "/";
     logPath = test::TempFolder() + "/texture-log.txt";
     g_Log.Open(logPath.c_str());
-    g_BufferManager.CreateVertexBuffer(quad, g_BufferManager.screenVertexFormat, 4);
-    ScreenVertex initial[4] = {};
-    for (ScreenVertex& v : initial) {
-      v.z = 0.99f;
-      v.rhw = 0.5f;
-    }
-    g_BufferManager.FillVertexBuffer(quad, initial, sizeof(initial));
+    quad = CreateScreenQuad();
   }
 
   void TearDown() override {

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ScreenVertex.h"
 #include "engine/render/TextureManager.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
-#include "tests/engine/render/device/OffscreenDevice.h"
+#include "tests/support/OffscreenDevice.h"
 
 namespace test {
 
@@ -60,20 +59,6 @@ class ScreenNodeDevice : public OffscreenDevice {
     g_RenderDevice.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     g_RenderDevice.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   }
-
-  // A pre-transformed untextured rectangle [x0, x1) x [y0, y1) in pixels at
-  // depth z, drawn with the device's current states.
-  void FillRect(float x0, float y0, float x1, float y1, D3DCOLOR colour, float z = 0.5f) {
-    ScreenVertex quad[4] = {{x0, y1, z, 1, colour, 0, 1},
-                            {x0, y0, z, 1, colour, 0, 0},
-                            {x1, y1, z, 1, colour, 1, 1},
-                            {x1, y0, z, 1, colour, 1, 0}};
-    Device()->SetTexture(0, nullptr);
-    Device()->SetFVF(ScreenVertex::Fvf);
-    Device()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
-  }
-
-  uint32_t At(const std::vector<uint32_t>& pixels, UINT x, UINT y) const { return pixels[y * width_ + x]; }
 
   // A 24-bit bottom-up BMP of one colour.
   static std::string SolidBmp(int width, int height, uint8_t red, uint8_t green, uint8_t blue) {

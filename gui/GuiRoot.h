@@ -1,0 +1,115 @@
+// The one root of the widget tree, through which everything outside the GUI
+// reaches widgets: its creating operations make widgets under a parent named
+// by id, its by-id operations read and change them (GuiByIdOperations.h),
+// and callers learn what the user did by polling IsEvent once a frame.
+//
+// The tools call Init once, then UpdateInput, UpdateKeyboard and Render
+// every frame; the screensaver calls none of them. Each input step empties
+// the last-event record first and every event overwrites it, so exactly the
+// last event of a step is seen until the next step.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gui/BaseWidget.h"
+#include "gui/GuiByIdOperations.h"
+#include "gui/GuiSkin.h"
+#include "gui/PointerRecord.h"
+
+class GuiRoot : public BaseWidget {
+ public:
+  // The mouse-button machine: one state per input step.
+  enum MouseState : int {
+    kMouseIdle = 0,
+    kLeftPressed = 1,
+    kLeftHeld = 2,
+    kLeftReleased = 3,
+    kRightPressed = 4,
+    kRightHeld = 5,
+    kRightReleased = 6,
+    kDoubleClicked = 7,
+    kTripleClicked = 8,
+  };
+  // The scale from the input device's wheel value to OnMouseWheel's delta.
+  static constexpr float WheelScale = 0.01f;
+  // No built-in dialog open.
+  static constexpr int NoModalDialog = 0;
+
+  GuiRoot();
+
+  // The listener writes into this root; the root is skinned (3200 x 3200),
+  // every top-level widget is deleted and the skin file is loaded.
+  void Init(const char* skinFileName);
+  // The per-frame mouse step with the pointer of this frame; while not
+  // active only the button machine moves and the record is emptied.
+  void UpdateInput(const PointerRecord& pointer, bool active);
+  // The focused widget reads its keys.
+  void UpdateKeyboard();
+  // The tree with the GUI's render states around it.
+  void Render();
+  using BaseWidget::Render;
+  bool IsEvent(const char* widgetId, int code) const;
+  // A built-in dialog is open, or a visible top-level widget is under the point.
+  bool IsMouseOverGui(float px, float py);
+
+  // ---- Creating widgets ---------------------------------------------------
+  // The steps every creating operation takes, with a widget of the class
+  // made here: it joins the parent named by id (nothing when no widget has
+  // that id), takes its id and the skin, is placed and sized, gets an empty
+  // text and is shown, and reports to the global listener with `withListener`.
+  template <class Widget>
+  void AddWidget(const char* parentId, const char* widgetId, float px, float py, float pw, float ph,
+                 bool withListener) {
+    if (BaseWidget* parentWidget = FindById(parentId)) {
+      Attach(parentWidget, new Widget(), widgetId, px, py, pw, ph, withListener);
+    }
+  }
+  // A window on the root: id and skin first, then it joins the root; no listener.
+  template <class Widget>
+  void AddWindowWidget(const char* widgetId, float px, float py, float pw, float ph) {
+    AttachWindow(new Widget(), widgetId, px, py, pw, ph);
+  }
+  // A page at (0, 0) filling the parent's client area; it starts hidden,
+  // without a listener.
+  template <class Widget>
+  void AddTabSheetWidget(const char* parentId, const char* widgetId) {
+    if (BaseWidget* parentWidget = FindById(parentId)) AttachTabSheet(parentWidget, new Widget(), widgetId);
+  }
+
+  // ---- Operations by id -----------------------------------------------------
+  // Modal: the root's capture names the widget and the widget comes to the
+  // front; not modal: the root's capture is released.
+  void SetModalById(const char* widgetId, bool flag);
+  // In the middle of the back buffer (pixel mode) or of the 1024 x 768
+  // virtual screen.
+  void CenterOnScreenById(const char* widgetId);
+  BaseWidget* FindWidget(const char* widgetId);
+  void DeleteAll();
+#define GUI_DECLARE_BY_ID(Result, Name, Params, Call, Unknown) Result Name Params;
+  GUI_BY_ID_OPERATIONS(GUI_DECLARE_BY_ID)
+#undef GUI_DECLARE_BY_ID
+
+  // The listener's write: the id (cut to its field) and the code.
+  void RecordEvent(const char* widgetId, int code);
+
+  // ---- State ------------------------------------------------------------
+  char lastEventId[IdLength];
+  int lastEventCode;
+  int mouseState;
+  GuiSkin skin;
+  // 0 none, 1 the colour picker, 2 the edit-box window.
+  int modalMode;
+
+ private:
+  void Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* widgetId, float px, float py,
+              float pw, float ph, bool withListener);
+  void AttachWindow(BaseWidget* window, const char* widgetId, float px, float py, float pw, float ph);
+  void AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const char* widgetId);
+  void AdvanceMouseState();
+  void DispatchLeftPress(float px, float py);
+  // The focused widget loses the focus and the reference is cleared.
+  static void Unfocus();
+};
+
+extern GuiRoot g_GuiRoot;

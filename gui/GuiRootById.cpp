@@ -1,0 +1,12 @@
+// The forwarders of the by-id table: the first widget with the id, depth
+// first, gets the operation; without one a getter answers the table's value.
+#include "gui/GuiRoot.h"
+
+#define GUI_DEFINE_BY_ID(Result, Name, Params, Call, Unknown) \
+  Result GuiRoot::Name Params {                               \
+    BaseWidget* widget = FindById(id);                        \
+    if (!widget) return Unknown;                              \
+    return Call;                                              \
+  }
+GUI_BY_ID_OPERATIONS(GUI_DEFINE_BY_ID)
+#undef GUI_DEFINE_BY_ID

@@ -1,0 +1,251 @@
+#include "nodes/landscape/Decals.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/assets/EffectManager.h"
+#include "engine/files/LogFile.h"
+#include "engine/files/TextFileWriter.h"
+#include "engine/files/XmlValues.h"
+#include "engine/render/BufferManager.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TextureManager.h"
+#include "nodes/landscape/Terrain.h"
+#include "scene/GfxTypeDesc.h"
+#include "scene/RenderQueue.h"
+
+namespace {
+
+const char kPictureFolder[] = "Data/Textures/Decals/";
+const float kDegreesToRadians = 0.017453292f;
+
+class DecalsType : public GfxTypeDesc {
+ public:
+  DecalsType() { AddParent("Terrain"); }
+  const char* GetKey() override { return "Decals"; }
+  const char* GetGuiFile() override { return "Data\\Editor\\Node GUI\\GFX_TerraDecals_GUI.txt"; }
+  const char* GetDialogId() override { return "IDD_TerraDecals"; }
+  NodeGfx* Create() override { return NewGfx<Decals>(); }
+  // The copy builds meshes of its own: buffers shared with the source would
+  // be overwritten by either side's rebuild.
+  NodeGfx* Clone(NodeGfx* source) override {
+    Decals* copy = NewGfx<Decals>();
+    *copy = *static_cast<Decals*>(source);
+    for (Decal& decal : copy->decals) {
+      decal.vertexBuffer = -1;
+      decal.triangleCount = 0;
+    }
+    copy->rebuildCounter = 2;
+    return copy;
+  }
+};
+
+DecalsType type;
+
+bool IsBuildable(const Decal& decal) {
+  const float values[] = {decal.angle, decal.x, decal.z, decal.dx, decal.dz, decal.alpha};
+  for (float value : values)
+    if (!std::isfinite(value)) return false;
+  return decal.dx > 0.0f && decal.dz > 0.0f;
+}
+
+void WriteValue(TextFileWriter& writer, const char* name, float value) {
+  writer.WriteIndented(6, "<%s val=\"%f\">\n</%s>\n", name, static_cast<double>(value), name);
+}
+
+}  // namespace
+
+GfxTypeDesc* Decals::Descriptor() { return &type; }
+
+GfxTypeDesc* Decals::GetDescriptor() { return &type; }
+
+Terrain* Decals::GetTerrain() const { return static_cast<Terrain*>(parent); }
+
+void Decals::Save(TextFileWriter& writer) {
+  for (const Decal& decal : decals) {
+    writer.WriteIndented(5, "<Decal>\n");
+    WriteValue(writer, "x", decal.x);
+    WriteValue(writer, "z", decal.z);
+    WriteValue(writer, "dx", decal.dx);
+    WriteValue(writer, "dz", decal.dz);
+    WriteValue(writer, "angle", decal.angle);
+    WriteValue(writer, "alpha", decal.alpha);
+    writer.WriteIndented(6, "<TexName val=\"%s\">\n</TexName>\n",
+                         EscapeXmlAttribute(decal.texture.name).c_str());
+    writer.WriteIndented(5, "</Decal>\n");
+  }
+}
+
+void Decals::Load(const TiXmlElement* properties) {
+  for (const TiXmlElement* element = properties->FirstChildElement("Decal"); element;
+       element = element->NextSiblingElement("Decal")) {
+    Decal decal;
+    ReadFloatProperty(element, "x", &decal.x);
+    ReadFloatProperty(element, "z", &decal.z);
+    ReadFloatProperty(element, "dx", &decal.dx);
+    ReadFloatProperty(element, "dz", &decal.dz);
+    ReadFloatProperty(element, "angle", &decal.angle);
+    ReadFloatProperty(element, "alpha", &decal.alpha);
+    if (std::isfinite(decal.alpha)) decal.alpha = std::clamp(decal.alpha, 0.0f, 1.0f);
+    char name[TextureHandle::NameLength];
+    if (ReadStringProperty(element, "TexName", name))
+      decal.texture = g_TextureManager.Load(name, kPictureFolder, true);
+    if (!IsBuildable(decal))
+      g_Log.Write("Decal at %f, %f of size %f x %f is not drawn", static_cast<double>(decal.x),
+                  static_cast<double>(decal.z), static_cast<double>(decal.dx), static_cast<double>(decal.dz));
+    decals.push_back(decal);
+  }
+  rebuildCounter = 2;
+}
+
+void Decals::AttachTo(SceneNode* node) {
+  RenderQueue::Instance().Add(this, nullptr, &RenderGfxEntry, RenderLevel);
+  parent = node;
+  selected = -1;
+}
+
+void Decals::Update(float dt, int code) {
+  Terrain* terrain = GetTerrain();
+  if (!terrain) return;
+  if (terrain->transformDirty != 0 || rebuildCounter != 0) {
+    for (Decal& decal : decals) BuildDecal(decal);
+  }
+  rebuildCounter = std::max(rebuildCounter - 1, 0);
+}
+
+void Decals::Render(float dt, int level) {
+  Terrain* terrain = GetTerrain();
+  if (!terrain) return;
+  D3DXMATRIX kept;
+  g_RenderDevice.GetWorldMatrix(kept);
+  g_RenderDevice.SetWorldMatrix(terrain->world);
+  const EffectHandle effect = g_EffectManager.Find("Terra");
+  g_EffectManager.SetMatrix(effect, "matWorldViewProj", g_RenderDevice.GetWorldViewProjection());
+  g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_BORDER);
+  g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_BORDER);
+  for (const Decal& decal : decals) {
+    if (decal.vertexBuffer < 0 || decal.triangleCount <= 0) continue;
+    g_EffectManager.Begin(effect, "TerraBlendAlpha");
+    while (g_EffectManager.BeginPass(effect)) {
+      g_TextureManager.SetTexture(0, decal.texture);
+      g_BufferManager.SetVertexBuffer(0, decal.vertexBuffer);
+      g_RenderDevice.DrawPrimitive(D3DPT_TRIANGLELIST, 0, decal.triangleCount);
+      g_EffectManager.EndPass(effect);
+    }
+    g_EffectManager.End(effect);
+  }
+  g_RenderDevice.SetWorldMatrix(kept);
+  g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+  g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+}
+
+// The pictures stay loaded: the texture manager shares them by name with
+// every other user.
+void Decals::Release() {
+  RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry);
+  decals.clear();
+}
+
+void Decals::BuildDecal(Decal& decal) {
+  decal.triangleCount = 0;
+  Terrain* terrain = GetTerrain();
+  if (!terrain || !IsBuildable(decal) || terrain->NumX < Terrain::MinPoints) return;
+  decal.y = terrain->GetHeightAt(decal.x, decal.z);
+  const float a = decal.angle * kDegreesToRadians;
+  const float c = std::cos(a), s = std::sin(a);
+  const float width = std::fabs(decal.dx * c) + std::fabs(decal.dz * s);
+  const float depth = std::fabs(decal.dx * s) + std::fabs(decal.dz * c);
+  auto quad = [](float offset, float cell, int last) {
+    return std::clamp(static_cast<int>(std::clamp(offset / cell, -1.0f, static_cast<float>(last) + 1.0f)), 0,
+                      last);
+  };
+  const int c0 = quad(terrain->sizeX / 2 + decal.x - width / 2, terrain->cellWidth, terrain->NumX - 2);
+  const int c1 = quad(terrain->sizeX / 2 + decal.x + width / 2, terrain->cellWidth, terrain->NumX - 2);
+  const int r0 = quad(terrain->sizeZ / 2 - decal.z - depth / 2, terrain->cellDepth, terrain->NumZ - 2);
+  const int r1 = quad(terrain->sizeZ / 2 - decal.z + depth / 2, terrain->cellDepth, terrain->NumZ - 2);
+  std::vector<MeshVertex> vertices((r1 - r0 + 1) * (c1 - c0 + 1) * 6);
+  MeshVertex* out = vertices.data();
+  const D3DCOLOR colour = (static_cast<D3DCOLOR>(decal.alpha * 255.0f) << 24) | 0x00FFFFFF;
+  for (int i = c0; i <= c1; ++i) {
+    for (int j = r0; j <= r1; ++j) {
+      terrain->WriteQuadSplit(out, i, j, 0.0f, 0.0f, 1.0f, 1.0f);
+      for (int k = 0; k < 6; ++k, ++out) {
+        out->colour = colour;
+        const float ex = decal.x - out->x, ez = out->z - decal.z;
+        out->u = 0.5f + (c * ex - s * ez) / decal.dx;
+        out->v = 0.5f + (s * ex + c * ez) / decal.dz;
+      }
+    }
+  }
+  g_BufferManager.CreateVertexBuffer(decal.vertexBuffer, g_BufferManager.meshVertexFormat,
+                                     static_cast<int>(vertices.size()));
+  g_BufferManager.FillVertexBuffer(decal.vertexBuffer, vertices.data(),
+                                   static_cast<UINT>(vertices.size() * sizeof(MeshVertex)));
+  decal.triangleCount = static_cast<int>(vertices.size() / 3);
+}
+
+void Decals::AddDecal() {
+  editorBusy = true;
+  Decal decal;
+  decal.dx = decal.dz = 1.0f;
+  snprintf(decal.texture.name, sizeof decal.texture.name, "%s", "Not_Loaded");
+  decals.push_back(decal);
+  rebuildCounter = 2;
+  selected = static_cast<int>(decals.size()) - 1;
+}
+
+// The copy is opaque and gets its mesh within the next two frames.
+void Decals::CopySelected() {
+  if (selected < 0 || selected >= static_cast<int>(decals.size())) return;
+  Decal copy = decals[selected];
+  copy.alpha = 1.0f;
+  copy.vertexBuffer = -1;
+  copy.triangleCount = 0;
+  decals.push_back(copy);
+  rebuildCounter = 2;
+  selected = static_cast<int>(decals.size()) - 1;
+}
+
+void Decals::DeleteSelected() {
+  if (selected < 0 || selected >= static_cast<int>(decals.size())) return;
+  decals.erase(decals.begin() + selected);
+  selected = -1;
+}
+
+void Decals::SetSelectedPicture(const char* name) {
+  if (selected < 0 || selected >= static_cast<int>(decals.size())) return;
+  decals[selected].texture = g_TextureManager.Load(name, kPictureFolder, true);
+}
+
+void Decals::SetSelectedAlpha(float alpha) {
+  if (selected < 0 || selected >= static_cast<int>(decals.size())) return;
+  decals[selected].alpha = std::clamp(alpha, 0.0f, 1.0f);
+  BuildDecal(decals[selected]);
+}
+
+int Decals::PickAt(float cursorX, float cursorY, const D3DXMATRIX& view, const D3DXMATRIX& projection) {
+  Terrain* terrain = GetTerrain();
+  if (!terrain) return -1;
+  D3DXMATRIX toClip;
+  D3DXMatrixMultiply(&toClip, &terrain->world, &view);
+  D3DXMatrixMultiply(&toClip, &toClip, &projection);
+  int picked = -1;
+  for (size_t i = 0; i < decals.size(); ++i) {
+    const Decal& decal = decals[i];
+    const D3DXVECTOR3 centre(decal.x, terrain->GetHeightAt(decal.x, decal.z), decal.z);
+    D3DXVECTOR4 clip;
+    D3DXVec3Transform(&clip, &centre, &toClip);
+    if (clip.w <= 0.0f) continue;
+    const float reach = std::sqrt(decal.dx * decal.dx + decal.dz * decal.dz) * 0.25f;
+    auto screenX = [&](float at) { return (at / clip.w + 1.0f) * 0.5f; };
+    auto screenY = [&](float at) { return (1.0f - at / clip.w) * 0.5f; };
+    if (cursorX > screenX(clip.x - reach) && cursorX < screenX(clip.x + reach) &&
+        cursorY > screenY(clip.y + reach) && cursorY < screenY(clip.y - reach))
+      picked = static_cast<int>(i);
+  }
+  if (picked >= 0) selected = picked;
+  return picked;
+}

@@ -1,0 +1,51 @@
+// Pictures laid on a terrain: each decal's mesh is cut from the terrain's own
+// quads under its turned rectangle, so it follows the ground, and its texture
+// coordinates place the picture inside the rectangle; outside it the
+// sampler's transparent border colour leaves the ground bare. Drawn with the
+// terrain's effect at level 11, rebuilt while the terrain's transform
+// changes and for two frames after an edit.
+#pragma once
+
+#include <vector>
+
+#include "nodes/landscape/Decal.h"
+#include "platform/d3dx9/D3DX9Math.h"
+#include "scene/NodeGfx.h"
+
+class Terrain;
+
+class Decals : public NodeGfx {
+ public:
+  static constexpr int RenderLevel = 11;
+
+  // The type's descriptor, for the registration list.
+  static GfxTypeDesc* Descriptor();
+
+  void Save(TextFileWriter& writer) override;
+  void Load(const TiXmlElement* properties) override;
+  void AttachTo(SceneNode* node) override;
+  void Update(float dt, int code) override;
+  void Render(float dt, int level) override;
+  void Release() override;
+  GfxTypeDesc* GetDescriptor() override;
+
+  // Cuts the decal's mesh from the terrain; a decal without a usable size
+  // or with values that are no numbers gets none.
+  void BuildDecal(Decal& decal);
+  Terrain* GetTerrain() const;
+
+  // The panel's operations on the list and the selected decal.
+  void AddDecal();
+  void CopySelected();
+  void DeleteSelected();
+  void SetSelectedPicture(const char* name);
+  void SetSelectedAlpha(float alpha);
+  // The last decal whose centre, projected with the view and projection
+  // given, lies within a quarter of its diagonal of the cursor (viewport
+  // fractions); -1 for none. The selection follows a hit.
+  int PickAt(float cursorX, float cursorY, const D3DXMATRIX& view, const D3DXMATRIX& projection);
+
+  std::vector<Decal> decals;
+  int rebuildCounter = 0;
+  int selected = -1;
+};

@@ -1,0 +1,250 @@
+#include "nodes/landscape/Grass.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/assets/EffectManager.h"
+#include "engine/assets/ModelManager.h"
+#include "engine/files/TextFileWriter.h"
+#include "engine/files/XmlValues.h"
+#include "engine/render/BufferManager.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TextureManager.h"
+#include "nodes/landscape/Terrain.h"
+#include "platform/system/System.h"
+#include "scene/GfxTypeDesc.h"
+#include "scene/RenderQueue.h"
+
+namespace {
+
+const char kPictureFolder[] = "Data/Textures/Grass/";
+const int kTuftVertices = 12;
+
+class GrassType : public GfxTypeDesc {
+ public:
+  GrassType() { AddParent("Terrain"); }
+  const char* GetKey() override { return "Grass"; }
+  const char* GetGuiFile() override { return "Data\\Editor\\Node GUI\\GFX_TerraGrass_GUI.txt"; }
+  const char* GetDialogId() override { return "IDD_TerraGrass"; }
+  NodeGfx* Create() override { return NewGfx<Grass>(); }
+  // The copy owns its counts (copied) and builds buffers of its own.
+  NodeGfx* Clone(NodeGfx* source) override {
+    Grass* copy = NewGfx<Grass>();
+    *copy = *static_cast<Grass*>(source);
+    for (GrassLayer& layer : copy->layers) layer.chunks.clear();
+    copy->RebuildAll();
+    return copy;
+  }
+};
+
+GrassType type;
+
+float Draw() { return static_cast<float>(CrtRand()) / 32767.0f; }
+
+// The tuft's two crossed quads, (x, z) offsets of each vertex's corner as
+// multiples of the half width and its height as a multiple of the height.
+struct TuftCorner {
+  float across, up, u, v;
+};
+const TuftCorner kTuft[6] = {{1, 0, 0, 1}, {1, 1, 0, 0},  {-1, 0, 1, 1},
+                             {1, 1, 0, 0}, {-1, 1, 1, 0}, {-1, 0, 1, 1}};
+
+}  // namespace
+
+GfxTypeDesc* Grass::Descriptor() { return &type; }
+
+GfxTypeDesc* Grass::GetDescriptor() { return &type; }
+
+Terrain* Grass::GetTerrain() const { return static_cast<Terrain*>(parent); }
+
+void Grass::Save(TextFileWriter& writer) {
+  for (GrassLayer& layer : layers) {
+    FollowGrid(layer);
+    writer.WriteIndented(5, "<Grass>\n");
+    writer.WriteIndented(6, "<TexName val=\"%s\">\n</TexName>\n",
+                         EscapeXmlAttribute(layer.texture.name).c_str());
+    WriteFloatProperty(writer, 6, "MinHgt", &layer.MinHgt);
+    WriteFloatProperty(writer, 6, "MaxHgt", &layer.MaxHgt);
+    WriteFloatProperty(writer, 6, "MinWd", &layer.MinWd);
+    WriteFloatProperty(writer, 6, "MaxWd", &layer.MaxWd);
+    for (int32_t count : layer.density)
+      writer.WriteIndented(6, "<Intencity val=\"%i\">\n</Intencity>\n", count);
+    writer.WriteIndented(5, "</Grass>\n");
+  }
+}
+
+// Counts outside 0 .. MaxDensity are clamped into it.
+void Grass::Load(const TiXmlElement* properties) {
+  Terrain* terrain = GetTerrain();
+  for (const TiXmlElement* element = properties->FirstChildElement("Grass"); element;
+       element = element->NextSiblingElement("Grass")) {
+    GrassLayer layer;
+    char name[TextureHandle::NameLength];
+    if (ReadStringProperty(element, "TexName", name))
+      layer.texture = g_TextureManager.Load(name, kPictureFolder, true);
+    ReadFloatProperty(element, "MinHgt", &layer.MinHgt);
+    ReadFloatProperty(element, "MaxHgt", &layer.MaxHgt);
+    ReadFloatProperty(element, "MinWd", &layer.MinWd);
+    ReadFloatProperty(element, "MaxWd", &layer.MaxWd);
+    layer.densityNumX = terrain ? terrain->NumX : 0;
+    layer.densityNumZ = terrain ? terrain->NumZ : 0;
+    layer.density.assign(static_cast<size_t>(layer.densityNumX) * static_cast<size_t>(layer.densityNumZ), 0);
+    const TiXmlElement* count = element->FirstChildElement("Intencity");
+    for (int32_t& point : layer.density) {
+      if (!count) break;
+      const char* text = count->Attribute("val");
+      point = std::clamp(text ? atoi(text) : 0, 0, MaxDensity);
+      count = count->NextSiblingElement("Intencity");
+    }
+    layers.push_back(layer);
+  }
+  RebuildAll();
+  for (GrassLayer& layer : layers) BuildLayerMesh(layer);
+  if (!layers.empty()) selected = 0;
+}
+
+void Grass::AttachTo(SceneNode* node) {
+  RenderQueue::Instance().Add(this, nullptr, &RenderGfxEntry, RenderLevel);
+  parent = node;
+  selected = -1;
+  pickedColumn = pickedRow = -1;
+  brush = 5;
+  time = 0;
+  marker = g_ModelManager.Load("Sphere.emd", "Data/Editor/Meshes/");
+}
+
+void Grass::Update(float dt, int code) { time += dt; }
+
+void Grass::Render(float dt, int level) {
+  Terrain* terrain = GetTerrain();
+  if (!terrain) return;
+  D3DXMATRIX view, projection, toScreen;
+  g_RenderDevice.GetViewMatrix(view);
+  g_RenderDevice.GetProjectionMatrix(projection);
+  D3DXMatrixMultiply(&toScreen, &terrain->world, &view);
+  D3DXMatrixMultiply(&toScreen, &toScreen, &projection);
+  const EffectHandle effect = g_EffectManager.Find("Grass");
+  g_EffectManager.SetMatrix(effect, "matWorldViewProj", toScreen);
+  g_EffectManager.SetFloat(effect, "fTime", time);
+  g_EffectManager.Begin(effect, "Grass");
+  while (g_EffectManager.BeginPass(effect)) {
+    for (const GrassLayer& layer : layers) {
+      g_TextureManager.SetTexture(0, layer.texture);
+      for (const GrassLayer::Chunk& chunk : layer.chunks) {
+        if (chunk.triangleCount <= 0) continue;
+        g_BufferManager.SetVertexBuffer(0, chunk.vertexBuffer);
+        g_RenderDevice.DrawPrimitive(D3DPT_TRIANGLELIST, 0, chunk.triangleCount);
+      }
+    }
+    g_EffectManager.EndPass(effect);
+  }
+  g_EffectManager.End(effect);
+}
+
+void Grass::Release() { RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry); }
+
+void Grass::FollowGrid(GrassLayer& layer) const {
+  Terrain* terrain = GetTerrain();
+  if (!terrain || (layer.densityNumX == terrain->NumX && layer.densityNumZ == terrain->NumZ)) return;
+  std::vector<int32_t> remapped(static_cast<size_t>(terrain->NumX) * static_cast<size_t>(terrain->NumZ), 0);
+  for (int r = 0; r < std::min(terrain->NumZ, layer.densityNumZ); ++r)
+    for (int c = 0; c < std::min(terrain->NumX, layer.densityNumX); ++c)
+      remapped[c + r * terrain->NumX] = layer.density[c + r * layer.densityNumX];
+  layer.density.swap(remapped);
+  layer.densityNumX = terrain->NumX;
+  layer.densityNumZ = terrain->NumZ;
+}
+
+// Each layer keeps its buffer handle, recreated in place by the next build.
+void Grass::RebuildAll() {
+  Terrain* terrain = GetTerrain();
+  if (!terrain) return;
+  for (GrassLayer& layer : layers) {
+    FollowGrid(layer);
+    const int buffer = layer.chunks.empty() ? -1 : layer.chunks[0].vertexBuffer;
+    layer.chunks.clear();
+    GrassLayer::Chunk chunk;
+    chunk.columns = terrain->NumX - 1;
+    chunk.rows = terrain->NumZ - 1;
+    chunk.vertexBuffer = buffer;
+    layer.chunks.push_back(chunk);
+    BuildLayerMesh(layer);
+  }
+}
+
+void Grass::BuildLayerMesh(GrassLayer& layer) {
+  Terrain* terrain = GetTerrain();
+  if (!terrain || layer.chunks.empty()) return;
+  FollowGrid(layer);
+  GrassLayer::Chunk& chunk = layer.chunks[0];
+  chunk.triangleCount = 0;
+  long total = 0;
+  for (int32_t count : layer.density) total += count;
+  if (total <= 0) return;
+  std::vector<MeshVertex> vertices(static_cast<size_t>(total) * kTuftVertices);
+  MeshVertex* out = vertices.data();
+  for (int r = 0; r < terrain->NumZ; ++r) {
+    for (int c = 0; c < terrain->NumX; ++c) {
+      const LandCell& point = terrain->Cell(c, r);
+      for (int tuft = 0; tuft < layer.density[c + r * terrain->NumX]; ++tuft) {
+        const float height = layer.MinHgt + Draw() * (layer.MaxHgt - layer.MinHgt);
+        const float half = (layer.MinWd + Draw() * (layer.MaxWd - layer.MinWd)) * 0.5f;
+        const float bx = (point.x - terrain->cellWidth / 2) + Draw() * terrain->cellWidth;
+        const float bz = (point.z - terrain->cellDepth / 2) + Draw() * terrain->cellDepth;
+        const float by = terrain->GetHeightAt(bx, bz);
+        for (int quad = 0; quad < 2; ++quad) {
+          for (const TuftCorner& corner : kTuft) {
+            const float offset = corner.across * half;
+            *out++ = {quad == 0 ? offset : 0.0f,
+                      corner.up * height,
+                      quad == 0 ? 0.0f : offset,
+                      bx,
+                      by,
+                      bz,
+                      0xFFFFFFFF,
+                      corner.u,
+                      corner.v};
+          }
+        }
+      }
+    }
+  }
+  g_BufferManager.CreateVertexBuffer(chunk.vertexBuffer, g_BufferManager.meshVertexFormat,
+                                     static_cast<int>(vertices.size()));
+  g_BufferManager.FillVertexBuffer(chunk.vertexBuffer, vertices.data(),
+                                   static_cast<UINT>(vertices.size() * sizeof(MeshVertex)));
+  chunk.triangleCount = static_cast<int>(4 * total);
+}
+
+void Grass::AddLayer(const char* picture) {
+  GrassLayer layer;
+  layer.texture = g_TextureManager.Load(picture, kPictureFolder, true);
+  layers.push_back(layer);
+  selected = static_cast<int>(layers.size()) - 1;
+  RebuildAll();
+}
+
+void Grass::SetSelectedPicture(const char* picture) {
+  if (selected < 0 || selected >= static_cast<int>(layers.size())) return;
+  layers[selected].texture = g_TextureManager.Load(picture, kPictureFolder, true);
+}
+
+void Grass::DeleteSelectedLayer() {
+  if (selected < 0 || selected >= static_cast<int>(layers.size())) return;
+  layers.erase(layers.begin() + selected);
+  selected = -1;
+  RebuildAll();
+}
+
+void Grass::PaintPoint(int c, int r) {
+  Terrain* terrain = GetTerrain();
+  if (!terrain || selected < 0 || selected >= static_cast<int>(layers.size())) return;
+  GrassLayer& layer = layers[selected];
+  FollowGrid(layer);
+  if (c < 0 || r < 0 || c >= terrain->NumX || r >= terrain->NumZ) return;
+  layer.density[c + r * terrain->NumX] = std::clamp(brush, 0, MaxDensity);
+  BuildLayerMesh(layer);
+}

@@ -1,0 +1,59 @@
+// Grass tufts over a terrain in layers: each layer a picture, size ranges
+// and a tuft count per grid point. A tuft is two crossed quads at a random
+// spot of its point's cell; its ground position travels in the vertices'
+// normal field, so the effect "Grass" places the tuft and sways its top with
+// the running time. Meshes are rebuilt only when a layer changes; drawn at
+// level 11.
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/ModelHandle.h"
+#include "nodes/landscape/GrassLayer.h"
+#include "scene/NodeGfx.h"
+
+class Terrain;
+
+class Grass : public NodeGfx {
+ public:
+  static constexpr int RenderLevel = 11;
+  // The most tufts one point holds: the panel's brush range.
+  static constexpr int MaxDensity = 40;
+
+  // The type's descriptor, for the registration list.
+  static GfxTypeDesc* Descriptor();
+
+  void Save(TextFileWriter& writer) override;
+  void Load(const TiXmlElement* properties) override;
+  void AttachTo(SceneNode* node) override;
+  void Update(float dt, int code) override;
+  void Render(float dt, int level) override;
+  void Release() override;
+  GfxTypeDesc* GetDescriptor() override;
+
+  // Every layer's density array for the current grid, then its mesh.
+  void RebuildAll();
+  // The layer's tufts into its buffer, drawn in row, column, tuft order
+  // with the 15-bit generator.
+  void BuildLayerMesh(GrassLayer& layer);
+  Terrain* GetTerrain() const;
+
+  // The panel's and the editor's operations.
+  void AddLayer(const char* picture);
+  void SetSelectedPicture(const char* picture);
+  void DeleteSelectedLayer();
+  // The selected layer's count at point (c, r) := the brush value.
+  void PaintPoint(int c, int r);
+
+  std::vector<GrassLayer> layers;
+  int selected = -1;
+  int brush = 5;
+  int pickedColumn = -1, pickedRow = -1;
+  float time = 0;
+  ModelHandle marker;
+
+ private:
+  // Remaps the layer's counts by column and row to the terrain's grid (new
+  // points 0) when the grid differs from the one they were made for.
+  void FollowGrid(GrassLayer& layer) const;
+};

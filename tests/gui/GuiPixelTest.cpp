@@ -1,0 +1,258 @@
+// The shipped skin drawn through the root on a real device, read back as
+// presented pixels.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+#include "gui/GuiRoot.h"
+#include "tests/gui/GuiDevice.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const uint32_t kGrey = 0xFF404040;
+const uint32_t kWhite = 0xFFFFFFFF;
+
+// Draws one skin element over its rectangle in a fixed colour.
+class ElementWidget : public BaseWidget {
+ public:
+  ElementWidget(const char* type, const char* element, D3DCOLOR tint)
+      : type_(type), element_(element), tint_(tint) {}
+  void Render(GuiSkin* skin) override {
+    GuiRect rect;
+    GetAbsPos(rect.x, rect.y);
+    rect.w = w;
+    rect.h = h;
+    skin->DrawElement(skin->FindElement(type_, element_), GetClipRect(false), rect, tint_, 0.75f);
+  }
+
+ private:
+  const char* type_;
+  const char* element_;
+  D3DCOLOR tint_;
+};
+
+// Draws its text in opaque black at its top-left corner.
+class TextWidget : public BaseWidget {
+ public:
+  void Render(GuiSkin* skin) override {
+    float ax = 0, ay = 0;
+    GetAbsPos(ax, ay);
+    skin->DrawText(text, GetClipRect(false), ax, ay, skin->fontSize, 0xFF000000, false, 0.75f);
+  }
+};
+
+// Notes the sampler filters while the tree is drawn.
+class FilterProbe : public BaseWidget {
+ public:
+  void Render(GuiSkin* skin) override {
+    g_RenderDevice.device->GetSamplerState(0, D3DSAMP_MAGFILTER, &magnify);
+    g_RenderDevice.device->GetSamplerState(0, D3DSAMP_MIPFILTER, &mip);
+  }
+  DWORD magnify = 0, mip = 0;
+};
+
+template <class Widget>
+Widget* Place(BaseWidget* parent, Widget* widget, float x, float y, float w, float h) {
+  parent->AddChild(widget);
+  widget->SetPos(x, y);
+  widget->SetSize(w, h);
+  widget->Show();
+  return widget;
+}
+
+class GuiPixels : public test::GuiDevice {
+ protected:
+  void SetUp() override {
+    GuiDevice::SetUp();
+    root.Init("Data/GUI/Skin.xml");
+    ASSERT_EQ(root.skin.metricsMode, GuiSkin::PixelMetrics);
+    ASSERT_GE(root.skin.skinTexture.index, 0);
+    int channels = 0;
+    sheet = stbi_load("Data/GUI/Skin.png", &sheetWidth, &sheetHeight, &channels, 4);
+    ASSERT_NE(sheet, nullptr);
+  }
+  void TearDown() override {
+    stbi_image_free(sheet);
+    GuiDevice::TearDown();
+  }
+
+  std::vector<uint32_t> Frame(uint32_t background) {
+    BeginFrame(background);
+    root.Render();
+    return EndFrame();
+  }
+
+  // The sprite's texel (x, y) blended over the background as the GUI blends.
+  uint32_t Expected(const SkinSprite& sprite, int x, int y, uint32_t background) const {
+    int tx = static_cast<int>(sprite.u1 * 512) + x, ty = static_cast<int>(sprite.v1 * 512) + y;
+    const unsigned char* texel = sheet + (ty * sheetWidth + tx) * 4;
+    uint32_t out = 0xFF000000;
+    for (int c = 0; c < 3; ++c) {
+      int dst = (background >> (16 - 8 * c)) & 0xFF;
+      int blended = (texel[c] * texel[3] + dst * (255 - texel[3]) + 127) / 255;
+      out |= static_cast<uint32_t>(blended) << (16 - 8 * c);
+    }
+    return out;
+  }
+
+  static bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+        return false;
+    }
+    return true;
+  }
+
+  // The sprite copied into the frame at (x, y), texel for texel.
+  void ExpectSpriteAt(const std::vector<uint32_t>& pixels, const SkinSprite& sprite, int x, int y,
+                      uint32_t background) {
+    int wrong = 0;
+    for (int sy = 0; sy < static_cast<int>(sprite.h); ++sy) {
+      for (int sx = 0; sx < static_cast<int>(sprite.w); ++sx) {
+        uint32_t want = Expected(sprite, sx, sy, background), got = At(pixels, x + sx, y + sy);
+        if (!Near(want, got, 2) && ++wrong < 4)
+          ADD_FAILURE() << "texel " << sx << "," << sy << " wants " << std::hex << want << " got " << got;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) const {
+    return pixels[y * width_ + x] | 0xFF000000;
+  }
+
+  GuiRoot root;
+  unsigned char* sheet = nullptr;
+  int sheetWidth = 0, sheetHeight = 0;
+};
+
+TEST_F(GuiPixels, ASingleElementAtItsNaturalSizeCopiesItsSprite) {
+  const SkinElement* check = root.skin.FindElement("CheckBox", "CheckBox_check");
+  ASSERT_NE(check, nullptr);
+  ASSERT_EQ(check->drawType, kDrawSingle);
+  const SkinSprite& sprite = check->sprites[0];
+  Place(&root, new ElementWidget("CheckBox", "CheckBox_check", 0xFFFFFFFF), 20, 30, sprite.w, sprite.h);
+  std::vector<uint32_t> pixels = Frame(kGrey);
+  ExpectSpriteAt(pixels, sprite, 20, 30, kGrey);
+  EXPECT_EQ(At(pixels, 19, 30), kGrey);
+  EXPECT_EQ(At(pixels, 20 + static_cast<int>(sprite.w), 30), kGrey);
+}
+
+TEST_F(GuiPixels, ABorderKeepsItsCornersExactAndDrawsNoCentre) {
+  const SkinElement* border = root.skin.FindElement("Window", "Border");
+  ASSERT_NE(border, nullptr);
+  ASSERT_EQ(border->drawType, kDrawBorder);
+  const int x = 40, y = 60, w = 100, h = 50;
+  Place(&root, new ElementWidget("Window", "Border", 0xFFFFFFFF), x, y, w, h);
+  std::vector<uint32_t> pixels = Frame(kGrey);
+  const std::vector<SkinSprite>& s = border->sprites;
+  ExpectSpriteAt(pixels, s[0], x, y, kGrey);
+  ExpectSpriteAt(pixels, s[2], x + w - static_cast<int>(s[2].w), y, kGrey);
+  ExpectSpriteAt(pixels, s[5], x, y + h - static_cast<int>(s[5].h), kGrey);
+  ExpectSpriteAt(pixels, s[7], x + w - static_cast<int>(s[7].w), y + h - static_cast<int>(s[7].h), kGrey);
+  EXPECT_EQ(At(pixels, x + w / 2, y + h / 2), kGrey);
+  EXPECT_TRUE(Near(At(pixels, x + w / 2, y), Expected(s[1], 0, 0, kGrey), 2));
+}
+
+TEST_F(GuiPixels, NothingLandsOutsideTheClip) {
+  BaseWidget* frame = Place(&root, new BaseWidget(), 30, 30, 100, 80);
+  frame->marginLeft = frame->marginRight = frame->marginBottom = 5;
+  frame->marginTop = 10;
+  Place(frame, new ElementWidget("Window", "TitleBar", 0xFFFFFFFF), -20, -20, 300, 40);
+  Place(frame, new ElementWidget("Button", "Button", 0xFFFFFFFF), 60, 50, 100, 30);
+  Place(frame, new ElementWidget("Window", "Border", 0xFFFFFFFF), -3, 20, 50, 200);
+  TextWidget* text = Place(frame, new TextWidget(), -12, 30, 400, 20);
+  text->SetText("Text that runs past both edges of its frame");
+  std::vector<uint32_t> pixels = Frame(kGrey);
+  int inside = 0, outside = 0;
+  for (int py = 0; py < 256; ++py) {
+    for (int px = 0; px < 256; ++px) {
+      bool inClient = px >= 35 && px < 125 && py >= 40 && py < 105;
+      bool drawn = At(pixels, px, py) != kGrey;
+      inside += inClient && drawn;
+      outside += !inClient && drawn;
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 1000);
+}
+
+TEST_F(GuiPixels, BlackTextHasInkOnlyInsideItsMeasuredBox) {
+  const char* caption = "Quick Fox jumps, 42 (W)!";
+  Place(&root, new TextWidget(), 10, 100, 240, 40)->SetText(caption);
+  std::vector<uint32_t> pixels = Frame(kWhite);
+  float width = root.skin.font.GetTextWidth(caption, root.skin.fontSize / 256.0f, -1) * 256.0f;
+  int ink = 0, stray = 0;
+  for (int py = 0; py < 256; ++py) {
+    for (int px = 0; px < 256; ++px) {
+      if (Near(At(pixels, px, py), kWhite, 8)) continue;
+      bool inBox = px >= 10 && px < 10 + width + 0.5f && py >= 100 && py < 116;
+      ink += inBox;
+      stray += !inBox;
+    }
+  }
+  EXPECT_EQ(stray, 0);
+  EXPECT_GT(ink, 100);
+  EXPECT_GT(width, 100.0f);
+}
+
+class GuiPixelsUntextured : public test::GuiDevice {};
+
+TEST_F(GuiPixelsUntextured, ElementsDrawAsFlatQuadsInTheirColour) {
+  std::string skin = test::ReadFile("Data/GUI/Skin.xml");
+  size_t at = skin.find("Skin.png");
+  ASSERT_NE(at, std::string::npos);
+  std::string path = test::TempFolder() + "/Untextured.xml";
+  test::WriteFile(path, skin.replace(at, 8, "Lost.png"));
+  GuiRoot root;
+  root.Init(path.c_str());
+  ASSERT_LT(root.skin.skinTexture.index, 0);
+  ElementWidget* swatch = new ElementWidget("EditBox", "EditBox_SelText", 0xFF20C040);
+  Place(&root, swatch, 50, 60, 40, 30);
+  BeginFrame(0xFF000000);
+  root.Render();
+  std::vector<uint32_t> pixels = EndFrame();
+  int wrong = 0;
+  for (int py = 0; py < 256; ++py) {
+    for (int px = 0; px < 256; ++px) {
+      bool inside = px >= 50 && px < 90 && py >= 60 && py < 90;
+      uint32_t want = inside ? 0x20C040 : 0x000000;
+      if ((pixels[py * 256 + px] & 0xFFFFFF) != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(GuiPixels, RenderSetsTheGuiStatesAndLeavesItsOwn) {
+  FilterProbe* probe = Place(&root, new FilterProbe(), 0, 0, 10, 10);
+  BeginFrame(kGrey);
+  root.Render();
+  EXPECT_EQ(probe->magnify, static_cast<DWORD>(D3DTEXF_POINT));
+  EXPECT_EQ(probe->mip, static_cast<DWORD>(D3DTEXF_POINT));
+  struct State {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+  };
+  const State after[] = {
+      {D3DRS_ALPHAREF, 0},   {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_ONE},
+      {D3DRS_ZENABLE, TRUE}, {D3DRS_ALPHABLENDENABLE, FALSE},     {D3DRS_ALPHATESTENABLE, FALSE}};
+  for (const State& s : after) {
+    DWORD value = 12345;
+    g_RenderDevice.GetRenderState(s.state, &value);
+    EXPECT_EQ(value, s.value) << s.state;
+  }
+  const D3DSAMPLERSTATETYPE filters[] = {D3DSAMP_MINFILTER, D3DSAMP_MIPFILTER, D3DSAMP_MAGFILTER};
+  for (D3DSAMPLERSTATETYPE filter : filters) {
+    DWORD value = 0;
+    Device()->GetSamplerState(0, filter, &value);
+    EXPECT_EQ(value, static_cast<DWORD>(D3DTEXF_LINEAR)) << filter;
+  }
+  EndFrame();
+}
+
+}  // namespace
