@@ -1,23 +1,16 @@
 // The driving game from scripted key input through the input device: SDL
 // key events pushed, the keyboard polled each frame, then the game's update.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/input/InputDevice.h"
 #include "nodes/logic/BC_GameCore.h"
 #include "scene/NodeTypeDesc.h"
+#include "tests/support/KeyEvents.h"
 
 namespace {
 
 HWND const kWindow = reinterpret_cast<HWND>(0x1);
 const float kFrame = 0.1f;
-
-void PushKey(Uint32 type, SDL_Scancode key) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.scancode = key;
-  SDL_PushEvent(&event);
-}
 
 class BC_GameCoreTest : public ::testing::Test {
  protected:
@@ -32,12 +25,12 @@ class BC_GameCoreTest : public ::testing::Test {
 
   // Frames of the given length while the keys are held.
   void Drive(float seconds, std::initializer_list<SDL_Scancode> keys) {
-    for (SDL_Scancode key : keys) PushKey(SDL_KEYDOWN, key);
+    for (SDL_Scancode key : keys) test::PushKey(SDL_KEYDOWN, key);
     for (int frame = 0; frame < static_cast<int>(seconds / kFrame + 0.5f); ++frame) {
       g_InputDevice.PollKeyboard();
       game_->Update(kFrame, 0);
     }
-    for (SDL_Scancode key : keys) PushKey(SDL_KEYUP, key);
+    for (SDL_Scancode key : keys) test::PushKey(SDL_KEYUP, key);
     g_InputDevice.PollKeyboard();
   }
 
@@ -96,7 +89,7 @@ TEST_F(BC_GameCoreTest, TheTurretAimsAtTheCursorOnTheGamesScreen) {
 // Without the input device every key reads as released.
 TEST(BC_GameCoreWithoutInput, TheCarStandsWhereItWasPlaced) {
   BC_GameCore* game = static_cast<BC_GameCore*>(BC_GameCore::Descriptor()->Create());
-  PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+  test::PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
   for (int frame = 0; frame < 10; ++frame) {
     g_InputDevice.PollKeyboard();
     game->Update(kFrame, 0);

@@ -22,11 +22,9 @@ class Clock2DTest : public test::ScreenNodeDevice {
     ScreenNodeDevice::TearDown();
   }
 
-  void StartScreen(UINT width, UINT height) {
-    Start(width, height);
-    g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
-    g_TextureManager.SetPacked(false);
-    SetStageOperations();
+  // The screen with the backdrop, side and hand pictures in the working folder.
+  void StartClockScreen(UINT width, UINT height) {
+    StartScreen(width, height);
     test::WriteFile("Back.bmp", SolidBmp(8, 8, 0, 255, 0));
     test::WriteFile("Sides.bmp", SplitBmp(0xFF0000, 0x0000FF, false));
     test::WriteFile("Hand.bmp", SplitBmp(0xFFFFFF, 0x000000, true));
@@ -63,7 +61,7 @@ class Clock2DTest : public test::ScreenNodeDevice {
   // The backdrop and its side bars on a screen of that shape: the colours
   // near the left edge, in the middle and near the right edge.
   void ExpectBackdrop(UINT width, UINT height, float share, uint32_t left, uint32_t middle, uint32_t right) {
-    StartScreen(width, height);
+    StartClockScreen(width, height);
     Clock2D* clock = Make<Clock2D>();
     Name(clock->Back_Tex, "Back.bmp");
     Name(clock->Tiled_Back_Tex, "Sides.bmp");
@@ -96,7 +94,7 @@ TEST_F(Clock2DTest, OnFourByThreeTheBackdropFillsTheScreen) {
 // At 15:00 the hour hand, a picture pointing up (white over black), points
 // to the right of its centre; a missing backdrop leaves the frame as it was.
 TEST_F(Clock2DTest, TheHourHandTurnsToTheHour) {
-  StartScreen(128, 72);
+  StartClockScreen(128, 72);
   Clock2D* clock = Make<Clock2D>();
   Name(clock->Hour_Tex, "Hand.bmp");
   clock->ApplyProperties();

@@ -1,7 +1,6 @@
 // The side-scroller: its strips' measures, the player walked by scripted key
 // input through the input device, the parallax of the far background read
 // back on the offscreen device, and the tile lines' cells and file.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
+#include "tests/support/KeyEvents.h"
 #include "tests/support/ScreenNodeDevice.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,13 +27,6 @@ namespace {
 
 HWND const kWindow = reinterpret_cast<HWND>(0x1);
 const float kFrame = 0.05f;
-
-void PushKey(Uint32 type, SDL_Scancode key) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.scancode = key;
-  SDL_PushEvent(&event);
-}
 
 // A 2 x 2 picture of one colour with alpha, as a 32-bit TGA.
 std::string FlatTga(uint32_t argb) {
@@ -59,10 +52,7 @@ T* Named(SceneNode* node, const char* name) {
 class GN_GameCoreTest : public test::ScreenNodeDevice {
  protected:
   void SetUp() override {
-    Start(256, 192);
-    g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
-    g_TextureManager.SetPacked(false);
-    SetStageOperations();
+    StartScreen(256, 192);
     g_ModelManager.quiet = true;
     ASSERT_TRUE(CreateFolders(CurrentFolder() + "/Data/Meshes"));
     for (const char* file : {"Player.eap", "Bend.ESA", "Rest.ESA", "Sway.EFA"})
@@ -114,12 +104,12 @@ class GN_GameCoreTest : public test::ScreenNodeDevice {
   }
 
   void Walk(GN_GameCore* game, float seconds, std::initializer_list<SDL_Scancode> keys) {
-    for (SDL_Scancode key : keys) PushKey(SDL_KEYDOWN, key);
+    for (SDL_Scancode key : keys) test::PushKey(SDL_KEYDOWN, key);
     for (int frame = 0; frame < static_cast<int>(seconds / kFrame + 0.5f); ++frame) {
       g_InputDevice.PollKeyboard();
       game->Update(kFrame, SceneManager::UpdateCode);
     }
-    for (SDL_Scancode key : keys) PushKey(SDL_KEYUP, key);
+    for (SDL_Scancode key : keys) test::PushKey(SDL_KEYUP, key);
   }
 
   // The game drawn from the camera it keeps, with a 60-degree view.

@@ -18,12 +18,7 @@ const uint32_t kDigitColours[10] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF
 
 class XDayTest : public test::ScreenNodeDevice {
  protected:
-  void SetUp() override {
-    Start(256, 192);
-    g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
-    g_TextureManager.SetPacked(false);
-    SetStageOperations();
-  }
+  void SetUp() override { StartScreen(256, 192); }
   void TearDown() override {
     SetLocalClockOverride(nullptr);
     ScreenNodeDevice::TearDown();
