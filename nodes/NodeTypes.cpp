@@ -1,8 +1,13 @@
 #include "nodes/NodeTypes.h"
 
 #include "nodes/landscape/Decals.h"
+#include "nodes/landscape/FlatOcean.h"
 #include "nodes/landscape/GlobalShadow.h"
 #include "nodes/landscape/Grass.h"
+#include "nodes/landscape/Ocean.h"
+#include "nodes/landscape/ProjTexture.h"
+#include "nodes/landscape/Reflection.h"
+#include "nodes/landscape/SkyBox.h"
 #include "nodes/landscape/TerraHide.h"
 #include "nodes/landscape/Terrain.h"
 #include "nodes/logic/AnimScene.h"
@@ -52,6 +57,9 @@ void RegisterSceneTypes() {
   nodes.Register(Model::Descriptor());
   nodes.Register(Flare::Descriptor());
   nodes.Register(Terrain::Descriptor());
+  nodes.Register(FlatOcean::Descriptor());
+  nodes.Register(Ocean::Descriptor());
+  nodes.Register(SkyBox::Descriptor());
   nodes.Register(Sun::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
@@ -82,6 +90,8 @@ void RegisterSceneTypes() {
   extensions.Register(Grass::Descriptor());
   extensions.Register(GlobalShadow::Descriptor());
   extensions.Register(TerraHide::Descriptor());
+  extensions.Register(ProjTexture::Descriptor());
+  extensions.Register(Reflection::Descriptor());
   extensions.Register(PtLFlare::Descriptor());
   extensions.Register(GFXTrack::Descriptor());
 }

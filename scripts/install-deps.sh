@@ -1,5 +1,7 @@
 #!/bin/sh
 # Installs every Debian package that building, running and testing Tessary needs.
+# libirrlicht-dev is for the peer benchmarks in bench/peer only: nothing else
+# links it, and they are left out where it is missing.
 set -e
 PACKAGES="
   build-essential cmake ninja-build pkg-config git
@@ -8,8 +10,10 @@ PACKAGES="
   libsdl2-dev libgtk-3-dev libx11-dev libxext-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libtinyxml-dev libarchive-dev libstb-dev libsndfile1-dev zlib1g-dev libcrypt-dev locales
+  libfftw3-dev
   fonts-dejavu-core
   xvfb xauth libarchive-tools
+  libirrlicht-dev
 "
 missing=""
 for p in $PACKAGES; do

@@ -19,6 +19,9 @@ class BC_GameCore : public SceneNode {
   void ApplyProperties() override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // The car keeps its own place: the gizmo is neither filled nor read.
+  void ApplyGizmo() override {}
+  void SyncGizmo() override {}
   void OnEditorMouse(const MouseStep& step) override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

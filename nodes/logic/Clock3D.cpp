@@ -2,6 +2,7 @@
 
 #include "nodes/logic/ClockReading.h"
 #include "scene/CommandDelivery.h"
+#include "scene/GizmoExchange.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -82,11 +83,21 @@ void Clock3D::ApplyProperties() {
 }
 
 void Clock3D::Update(float dt, int code) {
+  SceneNode::Update(dt, code);
   FindHands();
   const ClockReading now = ClockReading::Now();
   PlaceHand(hourHand, (now.hour + now.minute / 60.0f) * kHourAngle, HA_ZOffset);
   PlaceHand(minuteHand, (now.minute + now.second / 60.0f) * kMinuteAngle, MA_ZOffset);
   PlaceHand(secondHand, now.second * kMinuteAngle, SA_ZOffset);
+}
+
+// Only while the node may be moved in the editor.
+void Clock3D::ApplyGizmo() {
+  if (freeToMove) TakeFromGizmo(*this, GizmoPosition | GizmoRotation);
+}
+
+void Clock3D::SyncGizmo() {
+  if (freeToMove) PutIntoGizmo(*this, GizmoPosition | GizmoRotation);
 }
 
 NodeTypeDesc* Clock3D::GetDescriptor() { return &type; }

@@ -16,6 +16,8 @@ class Clock3D : public SceneNode {
   void Init() override;
   void ApplyProperties() override;
   void Update(float dt, int code) override;
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
   NodeTypeDesc* GetDescriptor() override;
   // Places the hand at the clock: its offset along the hand, turned back
   // about the clock's X axis by the angle (radians), then by the clock's

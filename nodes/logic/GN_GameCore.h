@@ -30,6 +30,9 @@ class GN_GameCore : public SceneNode {
   void ApplyProperties() override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // The game keeps its own places: the gizmo is neither filled nor read.
+  void ApplyGizmo() override {}
+  void SyncGizmo() override {}
   void BeginPlay() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
+#include "scene/GizmoExchange.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -145,6 +146,15 @@ void GN_Tiled_Line::Render(float dt, int level) {
   D3DXMatrixIdentity(&identity);
   g_RenderDevice.SetWorldMatrix(identity);
   g_RenderDevice.SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+}
+
+// Only while the node may be moved in the editor.
+void GN_Tiled_Line::ApplyGizmo() {
+  if (freeToMove) TakeFromGizmo(*this, GizmoPosition);
+}
+
+void GN_Tiled_Line::SyncGizmo() {
+  if (freeToMove) PutIntoGizmo(*this, GizmoPosition);
 }
 
 void GN_Tiled_Line::OnEditorMouse(const MouseStep& step) {

@@ -23,6 +23,8 @@ class GN_Tiled_Line : public SceneNode {
   void SaveProperties(TextFileWriter& writer) override;
   void LoadProperties(const TiXmlElement* properties) override;
   void Render(float dt, int level) override;
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
   void OnEditorMouse(const MouseStep& step) override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

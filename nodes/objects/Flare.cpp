@@ -1,6 +1,7 @@
 #include "nodes/objects/Flare.h"
 
 #include "engine/render/RenderDevice.h"
+#include "scene/GizmoExchange.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -57,6 +58,8 @@ NodeTypeDesc* Flare::Descriptor() { return &type; }
 void Flare::Init() { InitFlare("sphere.EMD"); }
 
 NodeTypeDesc* Flare::GetDescriptor() { return &type; }
+
+int Flare::GizmoParts() const { return GizmoPosition; }
 
 void Flare::GetSource(D3DXVECTOR3& source, D3DXMATRIX& toView, D3DXMATRIX& toClip) const {
   source = D3DXVECTOR3(x, y, z);

@@ -16,4 +16,5 @@ class Flare : public LensFlare {
   void GetSource(D3DXVECTOR3& source, D3DXMATRIX& toView, D3DXMATRIX& toClip) const override;
   D3DXVECTOR3 OcclusionMeshPosition(const D3DXVECTOR3& source) const override { return source; }
   float OcclusionMeshHeight() const override { return 1.1f; }
+  int GizmoParts() const override;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
+#include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
 #include "scene/RenderQueue.h"
 
@@ -89,6 +90,10 @@ void LensFlare::Update(float dt, int code) {
   marker.Step(*this, true);
   ramps.Step(dt, power, &color.r);
 }
+
+void LensFlare::ApplyGizmo() { TakeFromGizmo(*this, GizmoParts()); }
+
+void LensFlare::SyncGizmo() { PutIntoGizmo(*this, GizmoParts()); }
 
 void LensFlare::BeginPlay() { ramps.BeginPlay(power, &color.r); }
 

@@ -52,6 +52,8 @@ class LensFlare : public SceneNode {
 
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;
@@ -92,6 +94,8 @@ class LensFlare : public SceneNode {
   // Where the occlusion mesh is drawn for the source S, and its height.
   virtual D3DXVECTOR3 OcclusionMeshPosition(const D3DXVECTOR3& source) const = 0;
   virtual float OcclusionMeshHeight() const = 0;
+  // What the gizmo moves (GizmoPart flags).
+  virtual int GizmoParts() const = 0;
 
  private:
   void CreateQuadBuffer();

@@ -88,6 +88,9 @@ void PtLFlare::Render(float dt, int level) {
   g_RenderDevice.SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 }
 
+// The glow has no transform of its own.
+void PtLFlare::SyncGizmo() { DisableGizmo(); }
+
 void PtLFlare::Release() {
   RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry);
   ReleaseQueries();

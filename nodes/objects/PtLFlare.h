@@ -23,6 +23,7 @@ class PtLFlare : public NodeGfx {
   void Load(const TiXmlElement* properties) override;
   void AttachTo(SceneNode* node) override;
   void Render(float dt, int level) override;
+  void SyncGizmo() override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 

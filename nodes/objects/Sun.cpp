@@ -4,6 +4,7 @@
 
 #include "engine/files/XmlValues.h"
 #include "engine/render/RenderDevice.h"
+#include "scene/GizmoExchange.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -94,6 +95,8 @@ void Sun::LoadProperties(const TiXmlElement* properties) {
 }
 
 NodeTypeDesc* Sun::GetDescriptor() { return &type; }
+
+int Sun::GizmoParts() const { return GizmoPosition | GizmoRotation; }
 
 void Sun::GetSource(D3DXVECTOR3& source, D3DXMATRIX& toView, D3DXMATRIX& toClip) const {
   const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);

@@ -24,4 +24,5 @@ class Sun : public LensFlare {
   void GetSource(D3DXVECTOR3& source, D3DXMATRIX& toView, D3DXMATRIX& toClip) const override;
   D3DXVECTOR3 OcclusionMeshPosition(const D3DXVECTOR3& source) const override;
   float OcclusionMeshHeight() const override { return 25.0f; }
+  int GizmoParts() const override;
 };
