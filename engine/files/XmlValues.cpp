@@ -39,8 +39,6 @@ std::string EscapeXmlAttribute(const char* text) {
 
 namespace {
 
-const char* const kRotationNames[9] = {"m11", "m12", "m13", "m21", "m22", "m23", "m31", "m32", "m33"};
-
 // The "val" text of the first child element of that name; null when the
 // element or its attribute is missing.
 const char* FindValueText(const TiXmlNode* parent, const char* name) {
@@ -158,23 +156,10 @@ void WriteMatrix4x3Property(TextFileWriter& writer, int indent, const char* name
   WriteMatrix(writer, indent, name, matrix, 4);
 }
 
-void WriteFloatElementLines(TextFileWriter& writer, int indent, const char* name, const float* value) {
-  writer.WriteIndented(indent, "<%s val=\"%f\">\n</%s>\n", name, static_cast<double>(*value), name);
-}
-
-void WriteRotationElements(TextFileWriter& writer, int indent, const D3DXMATRIX* matrix) {
-  for (int i = 0; i < 9; ++i)
-    WriteFloatElementLines(writer, indent, kRotationNames[i], &matrix->m[i / 3][i % 3]);
-}
-
 bool ReadMatrix3x3Property(const TiXmlNode* parent, const char* name, D3DXMATRIX* matrix) {
   return ReadMatrix(parent, name, matrix, 3);
 }
 
 bool ReadMatrix4x3Property(const TiXmlNode* parent, const char* name, D3DXMATRIX* matrix) {
   return ReadMatrix(parent, name, matrix, 4);
-}
-
-void ReadRotationElements(const TiXmlNode* parent, D3DXMATRIX* matrix) {
-  for (int i = 0; i < 9; ++i) ReadFloatProperty(parent, kRotationNames[i], &matrix->m[i / 3][i % 3]);
 }

@@ -26,12 +26,6 @@ void WriteStringProperty(TextFileWriter& writer, int indent, const char* name, c
 // m11..m33, and for the 4x3 shape the translation row m41..m43 after them.
 void WriteMatrix3x3Property(TextFileWriter& writer, int indent, const char* name, const D3DXMATRIX* matrix);
 void WriteMatrix4x3Property(TextFileWriter& writer, int indent, const char* name, const D3DXMATRIX* matrix);
-// The older two-line form of a float element, "<name val=\"%f\">\n</name>\n",
-// that some node types keep for their own elements.
-void WriteFloatElementLines(TextFileWriter& writer, int indent, const char* name, const float* value);
-// The rotation part of the matrix as the elements m11..m33 side by side, in
-// the two-line form, with no wrapping element.
-void WriteRotationElements(TextFileWriter& writer, int indent, const D3DXMATRIX* matrix);
 
 bool ReadFloatProperty(const TiXmlNode* parent, const char* name, float* value);
 bool ReadBoolProperty(const TiXmlNode* parent, const char* name, bool* value);
@@ -42,9 +36,6 @@ bool ReadStringProperty(const TiXmlNode* parent, const char* name, char* value, 
 // order up to the first one missing (false, keeping those read so far).
 bool ReadMatrix3x3Property(const TiXmlNode* parent, const char* name, D3DXMATRIX* matrix);
 bool ReadMatrix4x3Property(const TiXmlNode* parent, const char* name, D3DXMATRIX* matrix);
-// Each of the elements m11..m33 that is present; the other entries keep
-// their values.
-void ReadRotationElements(const TiXmlNode* parent, D3DXMATRIX* matrix);
 
 template <size_t Size>
 bool ReadStringProperty(const TiXmlNode* parent, const char* name, char (&value)[Size]) {

@@ -15,12 +15,6 @@ DWORD PackChannel(float channel, float factor) {
   return static_cast<DWORD>(wrapped);
 }
 
-DWORD ClampChannel(float channel, float factor) {
-  const float product = channel * factor * 255.0f;
-  if (!(product > 0.0f)) return 0;
-  return static_cast<DWORD>(std::min(product, 255.0f));
-}
-
 }  // namespace
 
 DWORD Color4::ToArgb(float factor) const {
@@ -29,6 +23,12 @@ DWORD Color4::ToArgb(float factor) const {
 }
 
 DWORD Color4::ToArgbClamped(float factor) const {
-  return ClampChannel(a, factor) << 24 | ClampChannel(r, factor) << 16 | ClampChannel(g, factor) << 8 |
-         ClampChannel(b, factor);
+  const float scale = factor * 255.0f;
+  return ClampedColourByte(a * scale) << 24 | ClampedColourByte(r * scale) << 16 |
+         ClampedColourByte(g * scale) << 8 | ClampedColourByte(b * scale);
+}
+
+DWORD ClampedColourByte(float value) {
+  if (!(value > 0.0f)) return 0;
+  return static_cast<DWORD>(std::min(value, 255.0f));
 }

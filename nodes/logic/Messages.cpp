@@ -2,9 +2,9 @@
 
 #include <tinyxml.h>
 
-#include <algorithm>
 
 #include "engine/files/XmlValues.h"
+#include "engine/render/Color4.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
@@ -59,12 +59,6 @@ class MessagesType : public NodeTypeDesc {
 };
 
 MessagesType type;
-
-DWORD AlphaByte(float alpha) {
-  const float scaled = alpha * 255.0f;
-  if (!(scaled > 0.0f)) return 0;
-  return static_cast<DWORD>(std::min(scaled, 255.0f));
-}
 
 }  // namespace
 
@@ -175,7 +169,7 @@ void Messages::DrawEntry(int index, float shown) {
   const MessageEntry& entry = entries[index];
   WidgetQuad::BeginPictures();
   quad.Draw(entry.texture, entry.x / kScreenWidth, entry.y / kScreenHeight, entry.w / kScreenWidth,
-            entry.h / kScreenHeight, AlphaByte(shown) << 24 | 0xFFFFFF);
+            entry.h / kScreenHeight, ClampedColourByte(shown * 255.0f) << 24 | 0xFFFFFF);
   WidgetQuad::EndPictures();
 }
 

@@ -10,6 +10,8 @@ namespace {
 const float kCreatedDepth = 0.99f;
 const float kDrawnDepth = 0.75f;
 
+DWORD ColourByte(float value) { return ClampedColourByte(value * 255.0f); }
+
 }  // namespace
 
 void Back2DQuad::Create() {
@@ -26,7 +28,7 @@ bool Back2DQuad::IsShown(float power, bool selected) {
 }
 
 D3DCOLOR Back2DQuad::QuadColour(const Color4& tint, float power) {
-  return Color4(tint.r, tint.g, tint.b, power).ToArgbClamped(1.0f);
+  return D3DCOLOR_ARGB(ColourByte(power), ColourByte(tint.r), ColourByte(tint.g), ColourByte(tint.b));
 }
 
 void Back2DQuad::Draw(const TextureHandle& texture, D3DBLEND destinationBlend, const Color4& tint,

@@ -29,13 +29,6 @@ const FlareElement kElements[LensFlare::ElementCount] = {
     {0.5f, 2, 0.17f, 128, 50, 50}, {0.65f, 3, 0.12f, 60, 30, 60},   {0.95f, 1, 0.15f, 50, 20, 35},
 };
 
-// A byte of the intensity, truncated and kept to 0..255.
-DWORD IntensityByte(float intensity) {
-  const float scaled = intensity * 255.0f;
-  if (!(scaled > 0.0f)) return 0;
-  return static_cast<DWORD>(std::min(scaled, 255.0f));
-}
-
 // A quad of the given height centred on (x, y), its width 0.75 of the height.
 FlareQuad CentredQuad(float x, float y, float height, D3DCOLOR colour, int texture) {
   return {x - 0.5f * kWidthShare * height, y - 0.5f * height, kWidthShare * height, height, colour, texture};
@@ -136,7 +129,7 @@ void LensFlare::LayOutQuads(const SourceView& view, float intensity, FlareQuad q
   // The chain runs along the line from the screen centre through the source.
   const float dx = view.screenX - 0.5f;
   const float dy = view.screenY - 0.5f;
-  const DWORD alpha = IntensityByte(intensity * lens_pow);
+  const DWORD alpha = ClampedColourByte(intensity * lens_pow * 255.0f);
   for (int i = 0; i < ElementCount; ++i) {
     const FlareElement& element = elements[i];
     const D3DCOLOR colour =

@@ -10,6 +10,7 @@
 #include "engine/files/XmlValues.h"
 #include "engine/render/RenderDevice.h"
 #include "nodes/objects/Model.h"
+#include "scene/NodeElements.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::string TemplateNameOf(const char* path) {
 }  // namespace
 
 void Model::SaveProperties(TextFileWriter& writer) {
-  WriteRotationElements(writer, 5, &rotation);
+  WriteRotationElements(writer, 5, rotation);
   WriteStringProperty(writer, 5, "FileName", handle.name);
   WriteStringProperty(writer, 5, "Path", handle.folder);
   WriteStringProperty(writer, 5, "AnimGraphName", AnimGraphName);
@@ -49,7 +50,7 @@ void Model::SaveProperties(TextFileWriter& writer) {
 
 void Model::LoadProperties(const TiXmlElement* properties) {
   if (!properties) return;
-  ReadRotationElements(properties, &rotation);
+  ReadRotationElements(properties, rotation);
   char fileName[128];
   char path[128] = "Data/Meshes/";
   snprintf(fileName, sizeof fileName, "%s", handle.name);

@@ -2,13 +2,13 @@
 
 #include <tinyxml.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "engine/assets/EmdMesh.h"
 #include "engine/assets/ModelManager.h"
 #include "engine/files/XmlValues.h"
 #include "engine/render/BufferManager.h"
+#include "engine/render/Color4.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
 #include "scene/GfxTypeDesc.h"
@@ -42,13 +42,6 @@ class PtLFlareType : public GfxTypeDesc {
 };
 
 PtLFlareType type;
-
-// A byte of the visibility, truncated and kept to 0..255.
-DWORD VisibilityByte(float visibility) {
-  const float scaled = visibility * 255.0f;
-  if (!(scaled > 0.0f)) return 0;
-  return static_cast<DWORD>(std::min(scaled, 255.0f));
-}
 
 }  // namespace
 
@@ -170,7 +163,7 @@ bool PtLFlare::WriteSquare(float visibility) {
     D3DXMatrixInverse(&facing, nullptr, &view);
     D3DXMatrixScaling(&scaling, Size * 0.5f, Size * 0.5f, 1.0f);
     const D3DXMATRIX place = scaling * facing;
-    const DWORD level = VisibilityByte(visibility);
+    const DWORD level = ClampedColourByte(visibility * 255.0f);
     const D3DCOLOR colour = D3DCOLOR_ARGB(level, level, level, level);
     for (int i = 0; i < 6; ++i) {
       const MeshVertex& corner = quadTemplate[i];

@@ -5,6 +5,7 @@
 #include "engine/files/XmlValues.h"
 #include "engine/render/RenderDevice.h"
 #include "scene/GizmoExchange.h"
+#include "scene/NodeElements.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -81,14 +82,14 @@ void Sun::Init() {
 }
 
 void Sun::SaveProperties(TextFileWriter& writer) {
-  WriteRotationElements(writer, kIndent, &rotation);
-  WriteFloatElementLines(writer, kIndent, "R", &R);
-  WriteFloatElementLines(writer, kIndent, "G", &G);
-  WriteFloatElementLines(writer, kIndent, "B", &B);
+  WriteRotationElements(writer, kIndent, rotation);
+  WriteSplitFloat(writer, kIndent, "R", R);
+  WriteSplitFloat(writer, kIndent, "G", G);
+  WriteSplitFloat(writer, kIndent, "B", B);
 }
 
 void Sun::LoadProperties(const TiXmlElement* properties) {
-  ReadRotationElements(properties, &rotation);
+  ReadRotationElements(properties, rotation);
   ReadFloatProperty(properties, "R", &R);
   ReadFloatProperty(properties, "G", &G);
   ReadFloatProperty(properties, "B", &B);

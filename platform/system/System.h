@@ -52,6 +52,15 @@ void SetLocalClockOverride(const LocalClockMoment* moment);
 // ---- Process set-up -------------------------------------------------------
 // Numbers are written with "%f" and read with atof: the numeric locale is "C".
 void UseCNumericLocale();
+// From this call on, SIGTERM and SIGINT (a session ending, a terminal's
+// Ctrl-C) ask the program to end instead of killing it: the message pump
+// then reports WM_QUIT and open dialogs close as Cancel would. A second
+// signal ends the process at once, should nothing have taken the first.
+void WatchTerminationSignals();
+bool TerminationRequested();
+// Readable from the request on, for loops that wait on descriptors; -1
+// while the signals are not watched.
+int TerminationDescriptor();
 
 // ---- INI profiles (Windows profile semantics) ----------------------------
 // Sections and keys compare without regard to case; values are trimmed and
