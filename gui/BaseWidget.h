@@ -20,8 +20,10 @@
 #include "engine/render/TextureHandle.h"
 #include "gui/GuiRect.h"
 #include "gui/WidgetListener.h"
+#include "platform/d3d9/D3DTypes.h"
 
 class GuiSkin;
+struct SkinElement;
 
 class BaseWidget {
  public:
@@ -205,6 +207,15 @@ class BaseWidget {
   // The focus to the next focusable child after the focused one, `step`
   // places at a time (1 or -1), wrapping round.
   void FocusStep(int step);
+  // The absolute rectangle (x, y, w, h).
+  GuiRect AbsRect();
+  // The widget colour packed, or a skin colour times it channel by channel.
+  D3DCOLOR Tint() const;
+  D3DCOLOR Tint(const Color4& skinColour) const;
+  // The margins become the element's offsets; nothing without an element.
+  void SetMarginsFrom(const SkinElement* element);
+  // A row height of 0 or less falls back to the font size, then to 1.
+  static float PositiveRowHeight(float wanted, float fontSize);
 
  private:
   // Drops the focus and every capture in the whole tree that names one of
