@@ -1,13 +1,13 @@
 // ExtractEntry of a 2 MB stored entry near the end of a 200-entry archive,
-// beside memcpy of the same bytes; prints both rates and their ratio.
+// beside memcpy of the same bytes; prints both rates and the ratio of the
+// times.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "engine/files/MediaArchive.h"
 #include "engine/files/RarArchiveWriter.h"
 
@@ -48,7 +48,6 @@ void ExtractLargeEntry(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * kEntrySize);
 }
-BENCHMARK(ExtractLargeEntry);
 
 // Baseline: allocating and copying the same bytes.
 void MemcpyBaseline(benchmark::State& state) {
@@ -61,32 +60,14 @@ void MemcpyBaseline(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * kEntrySize);
 }
-BENCHMARK(MemcpyBaseline);
-
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      auto rate = run.counters.find("bytes_per_second");
-      if (rate != run.counters.end()) rates[run.benchmark_name()] = rate->second.value;
-    }
-  }
-  std::map<std::string, double> rates;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double extract = reporter.rates["ExtractLargeEntry"];
-  double copy = reporter.rates["MemcpyBaseline"];
-  if (extract > 0 && copy > 0) {
-    printf("ExtractEntry %.0f MB/s, memcpy %.0f MB/s, ratio %.2f\n", extract / 1e6, copy / 1e6,
-           extract / copy);
-  }
+  RatioReporter ratios;
+  ratios.AddPair("extracting the 2 MB entry beside copying its bytes",
+                 {"ExtractLargeEntry", ExtractLargeEntry}, {"MemcpyBaseline", MemcpyBaseline});
+  ratios.RunPairs(&argc, argv);
   benchmark::Shutdown();
   return 0;
 }

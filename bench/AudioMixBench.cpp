@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -65,7 +64,6 @@ void MixOneSecond(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(MixOneSecond)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same amount of stereo data summed buffer by buffer.
 void PlainSumOneSecond(benchmark::State& state) {
@@ -86,20 +84,18 @@ void PlainSumOneSecond(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(PlainSumOneSecond)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double mix = reporter.times["MixOneSecond"];
-  double sum = reporter.times["PlainSumOneSecond"];
-  if (mix > 0 && sum > 0) {
-    printf("MixOneSecond / PlainSumOneSecond: %.2f\n", mix / sum);
-    printf("Share of one core for %d channels: %.2f %%\n", kChannels, mix / 1000.0 * 100.0);
-  }
+  const char* what = "mixing 32 channels beside summing ready buffers";
+  RatioReporter ratios;
+  ratios.AddPair(what, {"MixOneSecond", MixOneSecond}, {"PlainSumOneSecond", PlainSumOneSecond},
+                 [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+  ratios.RunPairs(&argc, argv);
+  RatioReporter::Ratio mix = ratios.Result(what);
+  if (mix.pairs > 0)
+    printf("Share of one core for %d channels: %.2f %%\n", kChannels, mix.measuredSeconds * 100.0);
   BASS_Free();
   return 0;
 }

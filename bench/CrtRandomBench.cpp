@@ -1,21 +1,31 @@
 // The layer's generator beside the C library's own, which it replaces.
+// Prints the ratio of the times per number.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
+#include "bench/RatioReporter.h"
 #include "platform/system/System.h"
 
-static void CrtRandSequence(benchmark::State& state) {
+namespace {
+
+void CrtRandSequence(benchmark::State& state) {
   CrtSrand(1);
   for (auto _ : state) benchmark::DoNotOptimize(CrtRand());
 }
-BENCHMARK(CrtRandSequence);
 
 // Baseline: the C library's generator.
-static void LibcRandBaseline(benchmark::State& state) {
+void LibcRandBaseline(benchmark::State& state) {
   std::srand(1);
   for (auto _ : state) benchmark::DoNotOptimize(std::rand());
 }
-BENCHMARK(LibcRandBaseline);
 
-BENCHMARK_MAIN();
+}  // namespace
+
+int main(int argc, char** argv) {
+  RatioReporter ratios;
+  ratios.AddPair("the layer's generator beside the C library's", {"CrtRandSequence", CrtRandSequence},
+                 {"LibcRandBaseline", LibcRandBaseline});
+  ratios.RunPairs(&argc, argv);
+  return 0;
+}

@@ -102,7 +102,7 @@ unsigned char* MallocCopy(const std::string& bytes) {
 }
 
 bool StartDevice() {
-  if (!test::StartEngineDevice(kSize, kSize)) return false;
+  if (!test::StartEngineDevice(kSize, kSize) || !test::PresentImmediately()) return false;
   D3DXVECTOR3 eye(0, 0.5f, -2), at(0, 0.5f, 0), up(0, 1, 0);
   g_RenderDevice.SetCamera(eye, at, up);
   g_RenderDevice.SetPerspective(45.0f, 0.5f, 50.0f);
@@ -164,7 +164,6 @@ void SkinnedDraw(benchmark::State& state) {
     DrawFrame(g_bench);
   }
 }
-BENCHMARK(SkinnedDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void UnskinnedDrawBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
@@ -172,7 +171,6 @@ void UnskinnedDrawBaseline(benchmark::State& state) {
   DrawFrame(g_bench);
   for (auto _ : state) DrawFrame(g_bench);
 }
-BENCHMARK(UnskinnedDrawBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LoadBigMesh(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
@@ -180,32 +178,25 @@ void LoadBigMesh(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(mesh.Load(g_bench->bigFile.c_str()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_bench->bigFileSize));
 }
-BENCHMARK(LoadBigMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReadBigMeshBytesBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
   std::string bytes;
   for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile(g_bench->bigFile, &bytes));
 }
-BENCHMARK(ReadBigMeshBytesBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void PrintRatio(RatioReporter& reporter, const char* what, const char* measured, const char* baseline) {
-  double a = reporter.times[measured], b = reporter.times[baseline];
-  if (a > 0.0 && b > 0.0) printf("%s: %.3f ms beside %.3f ms, ratio %.2f\n", what, a, b, a / b);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (Prepare(&bench)) g_bench = &bench;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "skinned beside unskinned draw", "SkinnedDraw/real_time",
-             "UnskinnedDrawBaseline/real_time");
-  PrintRatio(reporter, "2 MB mesh load beside reading its bytes", "LoadBigMesh/real_time",
-             "ReadBigMeshBytesBaseline/real_time");
+  RatioReporter ratios;
+  auto options = [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); };
+  ratios.AddPair("skinned beside unskinned draw", {"SkinnedDraw", SkinnedDraw},
+                 {"UnskinnedDrawBaseline", UnskinnedDrawBaseline}, options);
+  ratios.AddPair("2 MB mesh load beside reading its bytes", {"LoadBigMesh", LoadBigMesh},
+                 {"ReadBigMeshBytesBaseline", ReadBigMeshBytesBaseline}, options);
+  ratios.RunPairs(&argc, argv);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);
   return 0;
 }

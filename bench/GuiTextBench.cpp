@@ -21,8 +21,6 @@ namespace {
 
 const int kLines = 50;
 const int kGlyphsPerLine = 80;
-const int kPairs = 21;
-const int kFramesPerRun = 10;
 const float kLineHeight = 14.0f / 768.0f;
 
 struct GlyphQuad {
@@ -38,7 +36,9 @@ struct Bench {
 Bench* g_bench = nullptr;
 
 bool Prepare(Bench& bench) {
-  if (chdir(TESSARY_LOOSE_DATA_FOLDER) != 0 || !test::StartEngineDevice(1024, 768)) return false;
+  if (chdir(TESSARY_LOOSE_DATA_FOLDER) != 0 || !test::StartEngineDevice(1024, 768) ||
+      !test::PresentImmediately())
+    return false;
   g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
   g_TextureManager.SetPacked(false);
   if (!bench.skin.Load("Data/GUI/Skin.xml") || bench.skin.font.texture.index < 0) return false;
@@ -123,30 +123,25 @@ void GuiFontText(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or font");
   for (auto _ : state) FontFrame(*g_bench);
 }
-BENCHMARK(GuiFontText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BatchedQuadsBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or font");
   for (auto _ : state) BatchFrame(*g_bench);
 }
-BENCHMARK(BatchedQuadsBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (Prepare(bench)) {
     g_bench = &bench;
     CaptureQuads(bench);
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_bench) {
-    PairedRatio ratio =
-        MeasureInterleaved([] { FontFrame(*g_bench); }, [] { BatchFrame(*g_bench); }, kPairs, kFramesPerRun);
-    PrintPairedRatio("4,000 glyphs through DrawTextClipped beside the same quads batched", ratio, kPairs);
-  }
+  RatioReporter ratios;
+  ratios.AddPair("4,000 glyphs through DrawTextClipped beside the same quads batched (target at most 1.5x)",
+                 {"GuiFontText", GuiFontText}, {"BatchedQuadsBaseline", BatchedQuadsBaseline},
+                 [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+  ratios.RunPairs(&argc, argv);
   test::StopEngineDevice();
   return 0;
 }

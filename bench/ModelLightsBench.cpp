@@ -1,7 +1,7 @@
 // Fifty animated models of the demo column lit by four lights each frame
 // (two directional and two point lights: a first and an added batch per
 // model, skinned), beside the same fifty meshes drawn unlit and unanimated
-// in the same run. Prints the ratio.
+// in the same run. Prints the ratio of the frame times.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -42,7 +42,7 @@ struct Bench {
 Bench* g_bench = nullptr;
 
 bool StartDevice() {
-  if (!test::StartEngineDevice(kSize, kSize)) return false;
+  if (!test::StartEngineDevice(kSize, kSize) || !test::PresentImmediately()) return false;
   D3DXVECTOR3 eye(0, 6, -22), at(0, 2, 0), up(0, 1, 0);
   g_RenderDevice.SetCamera(eye, at, up);
   g_RenderDevice.SetPerspective(45.0f, 0.5f, 100.0f);
@@ -122,30 +122,24 @@ void AnimatedLitModels(benchmark::State& state) {
   DrawFrame(g_bench->lit, true);
   for (auto _ : state) DrawFrame(g_bench->lit, true);
 }
-BENCHMARK(AnimatedLitModels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StillUnlitModelsBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effects");
   DrawFrame(g_bench->unlit, false);
   for (auto _ : state) DrawFrame(g_bench->unlit, false);
 }
-BENCHMARK(StillUnlitModelsBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (Prepare(&bench)) g_bench = &bench;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double lit = reporter.times["AnimatedLitModels/real_time"];
-  const double unlit = reporter.times["StillUnlitModelsBaseline/real_time"];
-  if (lit > 0.0 && unlit > 0.0) {
-    printf("50 animated models with 4 lights beside 50 still unlit: %.3f ms beside %.3f ms, ratio %.2f\n",
-           lit, unlit, lit / unlit);
-    fflush(stdout);
-  }
+  RatioReporter ratios;
+  ratios.AddPair("50 animated models with 4 lights beside 50 still unlit",
+                 {"AnimatedLitModels", AnimatedLitModels},
+                 {"StillUnlitModelsBaseline", StillUnlitModelsBaseline},
+                 [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
+  ratios.RunPairs(&argc, argv);
   for (Model* model : bench.lit) DestroyNode(model);
   for (Model* model : bench.unlit) DestroyNode(model);
   if (!bench.folder.empty()) std::filesystem::remove_all(bench.folder);

@@ -1,7 +1,7 @@
 // The frame loop's own cost: one frame of the saver with an empty scene (the
 // clock step, texture and scene update, view, states, the scene walk, HUD
 // state changes and present) beside a bare clear, begin, end and present on
-// the same offscreen device. Prints both frame times and the ratio.
+// the same offscreen device. Prints the ratio of the frame times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,17 +16,13 @@ namespace {
 
 const UINT kWidth = 640, kHeight = 480;
 
-void SaverFrame(benchmark::State& state) {
-  SaverApp app;
-  app.InitDeviceStates();
-  app.ShowLoadingScreen();
-  app.fadeValue = -1;  // the loading screen has faded
-  app.lastFrameTime = timeGetTime();
+void SaverFrame(benchmark::State& state, SaverApp* app) {
+  // The clock steps from now, not from the baseline's last run.
+  app->lastFrameTime = timeGetTime();
   for (auto _ : state) {
-    if (app.Tick() != 0) abort();
+    if (app->Tick() != 0) abort();
   }
 }
-BENCHMARK(SaverFrame)->Unit(benchmark::kMicrosecond);
 
 // Baseline: what any frame costs the device.
 void ClearAndPresent(benchmark::State& state) {
@@ -37,21 +33,26 @@ void ClearAndPresent(benchmark::State& state) {
     g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
   }
 }
-BENCHMARK(ClearAndPresent)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!test::StartEngineDevice(kWidth, kHeight)) {
+  if (!test::StartEngineDevice(kWidth, kHeight) || !test::PresentImmediately()) {
     fprintf(stderr, "no offscreen device\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double frame = reporter.times["SaverFrame"];
-  double baseline = reporter.times["ClearAndPresent"];
-  if (frame > 0 && baseline > 0) printf("SaverFrame / ClearAndPresent: %.2f\n", frame / baseline);
+  {
+    SaverApp app;
+    app.InitDeviceStates();
+    app.ShowLoadingScreen();
+    app.fadeValue = -1;  // the loading screen has faded
+    RatioReporter ratios;
+    ratios.AddPair("a saver frame beside a bare frame",
+                   {"SaverFrame", [&app](benchmark::State& state) { SaverFrame(state, &app); }},
+                   {"ClearAndPresent", ClearAndPresent},
+                   [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMicrosecond); });
+    ratios.RunPairs(&argc, argv);
+  }
   test::StopEngineDevice();
   return 0;
 }

@@ -1,7 +1,7 @@
 // Start-up: from starting the built `tessary /t` to its first scene frame
 // (device, managers, loading screen, archive, scene, first frame), beside
 // what a bare program pays for a device and its first present, measured
-// in this process. Prints both times and the ratio. Needs a display, or
+// in this process. Prints the ratio of the times. Needs a display, or
 // runs the saver on SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -49,20 +49,20 @@ double SecondsToFirstFrame() {
 void SaverToFirstFrame(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(SecondsToFirstFrame());
 }
-BENCHMARK(SaverToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Baseline: a device on a window of its own and its first present.
 void BareDeviceFirstPresent(benchmark::State& state) {
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     if (!test::StartEngineDevice(800, 600, test::VideoDriver::FromEnvironment)) abort();
     g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000, 1.0f, 0);
     g_RenderDevice.BeginScene();
     g_RenderDevice.EndScene();
     g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
     test::StopEngineDevice();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
-BENCHMARK(BareDeviceFirstPresent)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
@@ -72,13 +72,13 @@ int main(int argc, char** argv) {
   char folder[] = "/tmp/tessary-startup.XXXXXX";
   if (!mkdtemp(folder)) return 1;
   g_folder = folder;
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double saver = reporter.times["SaverToFirstFrame/iterations:5/manual_time"];
-  double baseline = reporter.times["BareDeviceFirstPresent/iterations:5"];
-  if (saver > 0 && baseline > 0)
-    printf("SaverToFirstFrame / BareDeviceFirstPresent: %.2f\n", saver / baseline);
+  RatioReporter ratios;
+  ratios.AddPair("start-up to the first scene frame beside a bare device's first present",
+                 {"SaverToFirstFrame", SaverToFirstFrame}, {"BareDeviceFirstPresent", BareDeviceFirstPresent},
+                 [](benchmark::internal::Benchmark* b) {
+                   b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+                 });
+  ratios.RunPairs(&argc, argv);
   rmdir(folder);
   return 0;
 }

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 #include "bench/RatioReporter.h"
@@ -63,7 +62,6 @@ void SceneLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(SceneLoad)->Unit(benchmark::kMillisecond);
 
 double WalkValues(const TiXmlElement* element) {
   double sum = 0;
@@ -84,17 +82,15 @@ void TinyXmlParseAndWalk(benchmark::State& state) {
     benchmark::DoNotOptimize(WalkValues(document.RootElement()));
   }
 }
-BENCHMARK(TinyXmlParseAndWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double load = reporter.times["SceneLoad"];
-  double baseline = reporter.times["TinyXmlParseAndWalk"];
-  if (load > 0 && baseline > 0) printf("SceneLoad / TinyXmlParseAndWalk: %.2f\n", load / baseline);
+  RatioReporter ratios;
+  ratios.AddPair("loading a 1,000-node scene beside TinyXML's parse and walk", {"SceneLoad", SceneLoad},
+                 {"TinyXmlParseAndWalk", TinyXmlParseAndWalk},
+                 [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+  ratios.RunPairs(&argc, argv);
   remove(ScenePath().c_str());
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "bench/RatioReporter.h"
@@ -40,7 +39,6 @@ void AdvanceTravellers(benchmark::State& state) {
     benchmark::DoNotOptimize(travellers.data());
   }
 }
-BENCHMARK(AdvanceTravellers);
 
 // Baseline: one Bezier point per traveller.
 void PlainBezierPoints(benchmark::State& state) {
@@ -53,18 +51,13 @@ void PlainBezierPoints(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(PlainBezierPoints);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double advance = reporter.times["AdvanceTravellers"];
-  double plain = reporter.times["PlainBezierPoints"];
-  if (advance > 0 && plain > 0) {
-    std::printf("AdvanceTravellers / PlainBezierPoints: %.2f\n", advance / plain);
-  }
+  RatioReporter ratios;
+  ratios.AddPair("1,000 travellers advanced beside as many Bezier points",
+                 {"AdvanceTravellers", AdvanceTravellers}, {"PlainBezierPoints", PlainBezierPoints});
+  ratios.RunPairs(&argc, argv);
   return 0;
 }

@@ -23,14 +23,13 @@
 #include "nodes/objects/DirectionLight.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
+#include "tests/support/device/EngineDevice.h"
 
 namespace {
 
 const UINT kWidth = 640, kHeight = 480;
 const int kPoints = 257;
 const float kSize = 256.0f;
-const int kPairs = 11;
-const int kFramesPerSample = 5;
 
 struct Bench {
   std::string folder;
@@ -41,13 +40,7 @@ struct Bench {
 Bench* g_bench = nullptr;
 
 bool StartDevice() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  if (g_RenderDevice.Initialize() != 0) return false;
-  g_RenderDevice.videoSettings.windowed = 1;
-  g_RenderDevice.videoSettings.width = kWidth;
-  g_RenderDevice.videoSettings.height = kHeight;
-  if (g_RenderDevice.CreateDevice(nullptr) != 0 || !g_RenderDevice.device) return false;
-  g_BufferManager.Init(nullptr);
+  if (!test::StartEngineDevice(kWidth, kHeight) || !test::PresentImmediately()) return false;
   g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
   g_TextureManager.SetPacked(false);
   D3DXVECTOR3 eye(0, 40, -150), at(0, 0, 0), up(0, 1, 0);
@@ -158,32 +151,27 @@ void DrawPlainFrame() {
 
 void TerrainFrames(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
+  DrawTerrainFrame();
   for (auto _ : state) DrawTerrainFrame();
 }
-BENCHMARK(TerrainFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PlainDrawBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or effect");
+  DrawPlainFrame();
   for (auto _ : state) DrawPlainFrame();
 }
-BENCHMARK(PlainDrawBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (Prepare(&bench)) g_bench = &bench;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_bench) {
-    DrawTerrainFrame();
-    DrawPlainFrame();
-    const PairedRatio ratio = MeasureInterleaved(DrawTerrainFrame, DrawPlainFrame, kPairs, kFramesPerSample);
-    PrintPairedRatio(
-        "256 x 256-cell terrain, 4 layers, 3 lights, fog beside one plain draw (target at most 1.3x)", ratio,
-        kPairs);
-  }
+  RatioReporter ratios;
+  ratios.AddPair(
+      "256 x 256-cell terrain, 4 layers, 3 lights, fog beside one plain draw (target at most 1.3x)",
+      {"TerrainFrames", TerrainFrames}, {"PlainDrawBaseline", PlainDrawBaseline},
+      [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond)->UseRealTime(); });
+  ratios.RunPairs(&argc, argv);
   if (bench.terrain) DestroyNode(bench.terrain);
   for (SceneNode* light : bench.lights) DestroyNode(light);
   for (EffectEntry& entry : g_EffectManager.entries) entry.effect->Release();

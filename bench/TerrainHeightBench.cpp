@@ -18,7 +18,6 @@ namespace {
 const int kPoints = 65;
 const float kSize = 160.0f;
 const int kQueries = 1000000;
-const int kPairs = 15;
 
 struct Bench {
   Terrain* terrain = nullptr;
@@ -59,17 +58,14 @@ float QueryArray() {
 void TerrainHeights(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(QueryTerrain());
 }
-BENCHMARK(TerrainHeights)->Unit(benchmark::kMillisecond);
 
 void BilinearArrayBaseline(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(QueryArray());
 }
-BENCHMARK(BilinearArrayBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   g_ModelManager.quiet = true;
   static Bench bench;
   bench.terrain = static_cast<Terrain*>(Terrain::Descriptor()->Create());
@@ -86,13 +82,11 @@ int main(int argc, char** argv) {
   bench.points = kPoints;
   bench.size = kSize;
   g_bench = &bench;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  volatile float sink = 0;
-  const PairedRatio ratio = MeasureInterleaved([&] { sink = sink + QueryTerrain(); },
-                                               [&] { sink = sink + QueryArray(); }, kPairs, 1);
-  PrintPairedRatio("1,000,000 terrain heights beside bilinear array samples (target at most 2x)", ratio,
-                   kPairs);
+  RatioReporter ratios;
+  ratios.AddPair("1,000,000 terrain heights beside bilinear array samples (target at most 2x)",
+                 {"TerrainHeights", TerrainHeights}, {"BilinearArrayBaseline", BilinearArrayBaseline},
+                 [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+  ratios.RunPairs(&argc, argv);
   DestroyNode(bench.terrain);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "platform/d3d9/FormatSupport.h"
 #include "platform/d3d9/GlHeaders.h"
@@ -137,6 +138,7 @@ HRESULT Device::CreateSwapChain(D3DPRESENT_PARAMETERS* parameters) {
   }
   parameters_ = *parameters;
   window_.Apply(parameters_);
+  pacer_.Configure(parameters_.PresentationInterval, desktop_.RefreshRate);
   present_.Resize(w, h);
   ResetState();
   return D3D_OK;
@@ -172,6 +174,7 @@ void Device::InvalidateGl() {
   for (uint64_t& version : versions_) ++version;
   glBindVertexArray(vertexArray_);
   glUseProgram(0);
+  boundProgram_ = 0;
 }
 
 D3DVIEWPORT9 Device::TargetViewport() const {
@@ -220,6 +223,7 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND destWindowOve
     window_.Swap();
   }
   InvalidateGl();
+  std::this_thread::sleep_until(pacer_.Due(PresentPacer::Clock::now()));
   return D3D_OK;
 }
 

@@ -9,11 +9,13 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/DeviceWindow.h"
 #include "platform/d3d9/FixedFunctionKey.h"
 #include "platform/d3d9/FixedFunctionProgram.h"
+#include "platform/d3d9/PresentPacer.h"
 #include "platform/d3d9/PresentPass.h"
 #include "platform/d3d9/RefCounted.h"
 #include "platform/d3d9/VertexLayout.h"
@@ -171,6 +173,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   const VertexLayout* CurrentLayout();
   void BuildKey(const VertexLayout& layout, FixedFunctionKey* key) const;
   void SelectProgram(const VertexLayout& layout);
+  void UseProgram(unsigned program);
   bool UseHookProgram(const VertexLayout& layout);
   void ApplyHookAlphaTest();
   void UploadUniforms(FixedFunctionProgram* program);
@@ -181,6 +184,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   void ApplySampler(unsigned unit);
   void ApplyLayout(const VertexLayout& layout);
   bool BindStreams(const VertexLayout& layout, bool userPointer, UINT userStride);
+  void UploadUserVertices(const void* vertices, size_t size, size_t padding);
   bool VertexRangeFits(UINT firstVertex, UINT vertexCount) const;
 
   IDirect3D9* direct3D_;
@@ -189,6 +193,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   D3DPRESENT_PARAMETERS parameters_ = {};
   DeviceWindow window_;
   PresentPass present_;
+  PresentPacer pacer_;
   DeviceState state_;
   D3DGAMMARAMP ramp_;
   Loss lost_ = kWorking;
@@ -219,6 +224,8 @@ class Device : public RefCounted<IDirect3DDevice9> {
   std::unordered_map<DWORD, VertexLayout> fvfLayouts_;
   unsigned vertexArray_ = 0;
   unsigned userVertices_ = 0, userIndices_ = 0;
+  // User-pointer vertices with their padding, kept between draws.
+  std::vector<uint8_t> userBytes_;
   const VertexLayout* appliedLayout_ = nullptr;
   unsigned appliedBuffers_[kStreams] = {};
   UINT appliedOffsets_[kStreams] = {};
@@ -228,14 +235,17 @@ class Device : public RefCounted<IDirect3DDevice9> {
 
   std::unordered_map<FixedFunctionKey, std::unique_ptr<FixedFunctionProgram>, FixedFunctionKeyHash> programs_;
   FixedFunctionProgram* program_ = nullptr;
+  // The program made current last, fixed-function or an effect pass's.
+  unsigned boundProgram_ = 0;
   const VertexLayout* keyLayout_ = nullptr;
   bool keyDirty_ = true;
   FixedFunctionKey key_;
   uint64_t versions_[FixedFunctionProgram::kGroupCount] = {};
   uint32_t dirty_ = kAllRaster;
 
-  // Derived transforms, recomputed when the transforms' version moves on.
-  uint64_t derivedVersion_ = ~0ull;
+  // Derived transforms, recomputed when the transforms' version moves on
+  // (the normal matrix only for programs that read it).
+  uint64_t derivedVersion_ = ~0ull, normalVersion_ = ~0ull;
   D3DMATRIX worldView_, worldViewProjection_;
   float normalMatrix_[9];
 

@@ -272,13 +272,19 @@ void Device::SelectProgram(const VertexLayout& layout) {
         programs_.emplace(key, std::unique_ptr<FixedFunctionProgram>(FixedFunctionProgram::Build(key))).first;
   }
   program_ = found->second.get();
-  glUseProgram(program_ ? program_->Name() : 0);
+  UseProgram(program_ ? program_->Name() : 0);
   for (unsigned i = 0; i < D3DMAXUSERCLIPPLANES; ++i) {
     bool on = (key.clipPlanes >> i) & 1u;
     if (on != bool((appliedClipPlanes_ >> i) & 1u))
       on ? glEnable(GL_CLIP_DISTANCE0 + i) : glDisable(GL_CLIP_DISTANCE0 + i);
   }
   appliedClipPlanes_ = key.clipPlanes;
+}
+
+void Device::UseProgram(unsigned program) {
+  if (boundProgram_ == program) return;
+  glUseProgram(program);
+  boundProgram_ = program;
 }
 
 // ---- Uniforms ----------------------------------------------------------------------
@@ -288,16 +294,23 @@ void Device::UploadTransforms(FixedFunctionProgram* program) {
   if (derivedVersion_ != version) {
     worldView_ = Multiply(state_.world, state_.view);
     worldViewProjection_ = Multiply(worldView_, state_.projection);
-    NormalMatrix(worldView_, normalMatrix_);
     derivedVersion_ = version;
   }
   if (!program->Stale(FixedFunctionProgram::kTransforms, version)) return;
   GLuint name = program->Name();
   const FixedFunctionProgram::Locations& at = program->Uniforms();
-  glProgramUniformMatrix4fv(name, at.worldViewProjection, 1, GL_FALSE, &worldViewProjection_.m[0][0]);
-  glProgramUniformMatrix4fv(name, at.worldView, 1, GL_FALSE, &worldView_.m[0][0]);
-  glProgramUniformMatrix4fv(name, at.world, 1, GL_FALSE, &state_.world.m[0][0]);
-  glProgramUniformMatrix3fv(name, at.normalMatrix, 1, GL_FALSE, normalMatrix_);
+  // Unlit programs read only the combined matrix: the others stay behind.
+  if (at.worldViewProjection >= 0)
+    glProgramUniformMatrix4fv(name, at.worldViewProjection, 1, GL_FALSE, &worldViewProjection_.m[0][0]);
+  if (at.worldView >= 0) glProgramUniformMatrix4fv(name, at.worldView, 1, GL_FALSE, &worldView_.m[0][0]);
+  if (at.world >= 0) glProgramUniformMatrix4fv(name, at.world, 1, GL_FALSE, &state_.world.m[0][0]);
+  if (at.normalMatrix >= 0) {
+    if (normalVersion_ != version) {
+      NormalMatrix(worldView_, normalMatrix_);
+      normalVersion_ = version;
+    }
+    glProgramUniformMatrix3fv(name, at.normalMatrix, 1, GL_FALSE, normalMatrix_);
+  }
 }
 
 // Lights go to view space with the view at the draw, as Direct3D does.
@@ -456,6 +469,15 @@ bool Device::BindStreams(const VertexLayout& layout, bool userPointer, UINT user
   return true;
 }
 
+// Zeros past the vertices keep the last vertex's attributes inside the
+// buffer when the stride is shorter than the layout.
+void Device::UploadUserVertices(const void* vertices, size_t size, size_t padding) {
+  userBytes_.resize(size + padding);
+  memcpy(userBytes_.data(), vertices, size);
+  memset(userBytes_.data() + size, 0, padding);
+  glNamedBufferData(userVertices_, GLsizeiptr(userBytes_.size()), userBytes_.data(), GL_STREAM_DRAW);
+}
+
 bool Device::VertexRangeFits(UINT firstVertex, UINT vertexCount) const {
   VertexBuffer* stream = streams_[0];
   if (!stream || vertexCount == 0) return vertexCount == 0;
@@ -524,10 +546,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
   if (Lost() || primitiveCount == 0) return D3D_OK;
   const VertexLayout* layout = CurrentLayout();
   if (!layout) return D3DERR_INVALIDCALL;
-  size_t size = size_t(primitive.vertices) * stride;
-  std::vector<uint8_t> padded(size + layout->Size() + 16, 0);
-  memcpy(padded.data(), vertices, size);
-  glNamedBufferData(userVertices_, GLsizeiptr(padded.size()), padded.data(), GL_STREAM_DRAW);
+  UploadUserVertices(vertices, size_t(primitive.vertices) * stride, layout->Size() + 16);
   HRESULT result = PrepareDraw(stride, true);
   if (FAILED(result)) return result;
   glDrawArrays(primitive.mode, 0, GLsizei(primitive.vertices));
@@ -547,10 +566,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
   if (Lost() || primitiveCount == 0) return D3D_OK;
   const VertexLayout* layout = CurrentLayout();
   if (!layout) return D3DERR_INVALIDCALL;
-  size_t size = size_t(minIndex + vertexCount) * stride;
-  std::vector<uint8_t> padded(size + layout->Size() + 16, 0);
-  memcpy(padded.data(), vertices, size);
-  glNamedBufferData(userVertices_, GLsizeiptr(padded.size()), padded.data(), GL_STREAM_DRAW);
+  UploadUserVertices(vertices, size_t(minIndex + vertexCount) * stride, layout->Size() + 16);
   UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
   glNamedBufferData(userIndices_, GLsizeiptr(size_t(primitive.vertices) * indexSize), indices,
                     GL_STREAM_DRAW);

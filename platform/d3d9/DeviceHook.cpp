@@ -33,8 +33,8 @@ void Device::SetProgramHook(ProgramHook* hook) {
 bool Device::UseHookProgram(const VertexLayout& layout) {
   unsigned program = hook_->ProgramForDraw(layout.Pretransformed(), state_.viewport);
   if (!program) return false;
-  // Every draw: presenting and other device work bind programs of their own.
-  glUseProgram(program);
+  // Presenting binds a program of its own and then forgets the one bound.
+  UseProgram(program);
   for (unsigned i = 0; i < D3DMAXUSERCLIPPLANES; ++i) {
     if ((appliedClipPlanes_ >> i) & 1u) glDisable(GL_CLIP_DISTANCE0 + i);
   }

@@ -18,6 +18,11 @@ bool StartEngineDevice(UINT width, UINT height, VideoDriver driver) {
   return true;
 }
 
+bool PresentImmediately() {
+  g_RenderDevice.presentParameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  return SUCCEEDED(g_RenderDevice.device->Reset(&g_RenderDevice.presentParameters));
+}
+
 void StopEngineDevice() { g_RenderDevice.Release(); }
 
 }  // namespace test

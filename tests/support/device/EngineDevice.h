@@ -12,6 +12,9 @@ enum class VideoDriver { Offscreen, FromEnvironment };
 
 // False when the device could not be made.
 bool StartEngineDevice(UINT width, UINT height, VideoDriver driver = VideoDriver::Offscreen);
+// Resets the started device to present at once (D3DPRESENT_INTERVAL_IMMEDIATE)
+// instead of at most once per display refresh, as benchmarks measure it.
+bool PresentImmediately();
 void StopEngineDevice();
 
 }  // namespace test
