@@ -25,8 +25,6 @@
 namespace {
 
 const int kWindows = 20;
-const int kPairs = 21;
-const int kFramesPerRun = 10;
 
 // One draw the GUI made: a strip of one quad, or a list of glyph quads.
 struct RecordedDraw {
@@ -100,7 +98,9 @@ struct Bench {
 Bench* g_bench = nullptr;
 
 bool Prepare(Bench& bench) {
-  if (chdir(TESSARY_LOOSE_DATA_FOLDER) != 0 || !test::StartEngineDevice(1024, 768)) return false;
+  if (chdir(TESSARY_LOOSE_DATA_FOLDER) != 0 || !test::StartEngineDevice(1024, 768) ||
+      !test::PresentImmediately())
+    return false;
   g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
   g_TextureManager.SetPacked(false);
   g_RenderDevice.device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
@@ -175,32 +175,27 @@ void GuiPanels(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or skin");
   for (auto _ : state) GuiFrame(*g_bench);
 }
-BENCHMARK(GuiPanels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RecordedQuadsBaseline(benchmark::State& state) {
   if (!g_bench) return state.SkipWithError("no device or skin");
   for (auto _ : state) RecordedFrame(*g_bench);
 }
-BENCHMARK(RecordedQuadsBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   static Bench bench;
   if (Prepare(bench)) {
     g_bench = &bench;
     Record(bench);
     printf("%zu draws a frame\n", bench.recorder.draws.size());
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  if (g_bench) {
-    PairedRatio ratio = MeasureInterleaved([] { GuiFrame(*g_bench); }, [] { RecordedFrame(*g_bench); },
-                                           kPairs, kFramesPerRun);
-    PrintPairedRatio("20 windows of every widget through the GUI beside the same draws recorded", ratio,
-                     kPairs);
-  }
+  RatioReporter ratios;
+  ratios.AddPair(
+      "20 windows of every widget through the GUI beside the same draws recorded (target at most 2x)",
+      {"GuiPanels", GuiPanels}, {"RecordedQuadsBaseline", RecordedQuadsBaseline},
+      [](benchmark::internal::Benchmark* b) { b->Unit(benchmark::kMillisecond); });
+  ratios.RunPairs(&argc, argv);
   g_TextureManager.ReleaseAll();
   test::StopEngineDevice();
   return 0;
