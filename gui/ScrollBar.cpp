@@ -1,6 +1,7 @@
 #include "gui/ScrollBar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "gui/GuiSkin.h"
@@ -85,7 +86,12 @@ void ScrollBar::OnMouseMove(float px, float py) {
   if (!dragging) return;
   float along = style == Vertical ? py : px;
   float travel = Travel();
-  if (travel > 0.0f && range > 0) SetValue(position + static_cast<int>(range / travel * (along - lastDrag)));
+  if (travel > 0.0f && range > 0) {
+    // The step is truncated, then the position kept to 0..range, in double
+    // so that no step overflows an int.
+    double step = std::trunc(static_cast<double>(range) / travel * (along - lastDrag));
+    SetValue(static_cast<int>(std::max(std::min(position + step, static_cast<double>(range)), 0.0)));
+  }
   lastDrag = along;
   Report(kEventValueChanged);
 }

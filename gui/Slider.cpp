@@ -127,8 +127,8 @@ int Slider::ValueAt(float px) {
   float d = px - ax - ThumbWidth / 2.0f;
   if (d < 0.0f || Range <= 0) return 0;
   float span = w - ThumbWidth / 2.0f;
-  float t = span > 0.0f ? std::min(d / span, 1.0f) : 1.0f;
-  return std::min(static_cast<int>(t * Range + 0.5f), Range);
+  double t = span > 0.0f ? std::min(d / span, 1.0f) : 1.0;
+  return static_cast<int>(std::min(t * Range + 0.5, static_cast<double>(Range)));
 }
 
 void Slider::MoveTo(int target) {
