@@ -29,6 +29,11 @@ class BaseWidget {
  public:
   static constexpr int TextLength = 256;
   static constexpr int IdLength = 128;
+  // What most classes draw with: opaque white elements, opaque black
+  // texts, quads at depth 0.75.
+  static constexpr D3DCOLOR OpaqueWhite = 0xFFFFFFFF;
+  static constexpr D3DCOLOR OpaqueBlack = 0xFF000000;
+  static constexpr float QuadDepth = 0.75f;
 
   BaseWidget();
   BaseWidget(const BaseWidget&) = delete;

@@ -5,7 +5,6 @@
 
 namespace {
 
-const float kDepth = 0.75f;
 // The four states of an image strip, each a quarter of its height.
 const float kQuarter = 0.25f;
 const int kNormalQuarter = 0, kCoveredQuarter = 1, kPushedQuarter = 2, kDisabledQuarter = 3;
@@ -42,7 +41,7 @@ const char* Button::GetTypeName() { return "Button"; }
 void Button::Render(GuiSkin* skin) {
   if (buttonStyle == kTextPush || buttonStyle == kTextToggle) {
     Look look = buttonStyle == kTextPush ? PushLook() : ToggleLook();
-    skin->DrawElement(look.element, GetClipRect(false), AbsRect(), Tint(), kDepth);
+    skin->DrawElement(look.element, GetClipRect(false), AbsRect(), Tint(), QuadDepth);
     DrawCaption(skin, look);
     return;
   }
@@ -51,7 +50,7 @@ void Button::Render(GuiSkin* skin) {
   if (!ImageQuarter(v1, v2)) return;
   D3DCOLOR tint = Tint();
   skin->DrawImageRegion(GetClipRect(false), AbsRect(), tint, tint, tint, tint, image, 0.0f, v1, 1.0f, v2,
-                        kDepth);
+                        QuadDepth);
 }
 
 void Button::SetImage(TextureHandle newImage) { image = newImage; }
@@ -140,8 +139,8 @@ void Button::DrawCaption(GuiSkin* skin, const Look& look) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
   D3DCOLOR colour = Tint(*look.textColour);
   if (centreText) {
-    skin->DrawTextCentered(text, clip, rect, skin->fontSize, colour, kDepth);
+    skin->DrawTextCentered(text, clip, rect, skin->fontSize, colour, QuadDepth);
   } else {
-    skin->DrawText(text, clip, rect.x + textOffsetX, rect.y, skin->fontSize, colour, false, kDepth);
+    skin->DrawText(text, clip, rect.x + textOffsetX, rect.y, skin->fontSize, colour, false, QuadDepth);
   }
 }

@@ -2,14 +2,6 @@
 
 #include "gui/GuiSkin.h"
 
-namespace {
-
-const D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
-const D3DCOLOR kOpaqueBlack = 0xFF000000;
-const float kDepth = 0.75f;
-
-}  // namespace
-
 bool CheckBox::ApplySkin(GuiSkin* skin) {
   const WidgetMetrics* metrics = skin->FindWidgetMetrics(GetTypeName());
   if (!metrics) return true;
@@ -26,9 +18,9 @@ const char* CheckBox::GetTypeName() { return "CheckBox"; }
 
 void CheckBox::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
-  skin->DrawElement(checked != 0 ? checkElement : uncheckElement, clip, BoxRect(), kOpaqueWhite, kDepth);
+  skin->DrawElement(checked != 0 ? checkElement : uncheckElement, clip, BoxRect(), OpaqueWhite, QuadDepth);
   skin->DrawText(text, clip, rect.x + boxW, rect.y + h / 2.0f - skin->fontSize / 2.0f, skin->fontSize,
-                 kOpaqueBlack, false, kDepth);
+                 OpaqueBlack, false, QuadDepth);
 }
 
 // The box's edges count as the box.

@@ -6,13 +6,9 @@
 
 namespace {
 
-const D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
-const D3DCOLOR kOpaqueBlack = 0xFF000000;
-const float kDepth = 0.75f;
 const float kListDepth = 0.6f;
 // The pressed arrow of an open box lies over everything.
 const float kPressedArrowDepth = 0.0f;
-const float kTextIndent = 4.0f;
 const float kListPadding = 3.0f;
 
 }  // namespace
@@ -112,35 +108,35 @@ float ComboBox::ClosedHeight() const { return IsOpen ? h - ListHeight : h; }
 
 void ComboBox::DrawBox(GuiSkin* skin, const GuiRect& rect, const GuiRect& clip) {
   GuiRect box{rect.x, rect.y, w, ClosedHeight()};
-  skin->DrawElement(back, clip, box, kOpaqueWhite, kDepth);
+  skin->DrawElement(back, clip, box, OpaqueWhite, QuadDepth);
   if (HasRow(selection)) {
     float rowY = rect.y + (box.h - RowHeight) / 2.0f;
     if (focused) {
       skin->DrawElement(listSel, clip, GuiRect{rect.x, rowY, w - marginLeft - marginRight, RowHeight},
-                        kOpaqueWhite, kDepth);
+                        OpaqueWhite, QuadDepth);
     }
-    skin->DrawText(Items[selection].c_str(), clip, rect.x + marginLeft + kTextIndent, rowY, RowHeight,
-                   kOpaqueBlack, false, kDepth);
+    skin->DrawText(Items[selection].c_str(), clip, rect.x + marginLeft + TextIndent, rowY, RowHeight,
+                   OpaqueBlack, false, QuadDepth);
   }
-  float arrowDepth = IsOpen && ArrowPressed ? kPressedArrowDepth : kDepth;
+  float arrowDepth = IsOpen && ArrowPressed ? kPressedArrowDepth : QuadDepth;
   skin->DrawElement(ArrowPressed ? arrowSel : arrow, clip,
                     GuiRect{rect.x + w - ArrowWidth - marginRight, rect.y + marginTop, ArrowWidth,
                             box.h - marginTop - marginBottom},
-                    kOpaqueWhite, arrowDepth);
-  skin->DrawElement(border, clip, box, kOpaqueWhite, kDepth);
+                    OpaqueWhite, arrowDepth);
+  skin->DrawElement(border, clip, box, OpaqueWhite, QuadDepth);
 }
 
 void ComboBox::DrawList(GuiSkin* skin, const GuiRect& rect, const GuiRect& clip) {
   float listTop = rect.y + h - ListHeight;
   GuiRect list{rect.x, listTop, w, ListHeight};
   float top = listTop + marginTop;
-  skin->DrawElement(listBack, clip, list, kOpaqueWhite, kListDepth);
+  skin->DrawElement(listBack, clip, list, OpaqueWhite, kListDepth);
   if (HasRow(selection)) {
     skin->DrawElement(listSel, clip,
                       GuiRect{rect.x + marginLeft, top + (selection - FirstRow()) * RowHeight,
                               w - marginLeft - marginRight, RowHeight},
-                      kOpaqueWhite, kListDepth);
+                      OpaqueWhite, kListDepth);
   }
-  skin->DrawElement(listBorder, clip, list, kOpaqueWhite, kListDepth);
-  DrawRows(skin, clip, rect.x + marginLeft + kTextIndent, top, kListDepth);
+  skin->DrawElement(listBorder, clip, list, OpaqueWhite, kListDepth);
+  DrawRows(skin, clip, rect.x + marginLeft + TextIndent, top, kListDepth);
 }

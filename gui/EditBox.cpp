@@ -10,7 +10,6 @@
 
 namespace {
 
-const float kDepth = 0.75f;
 // The font measures widths for the screen's aspect; this turns them into
 // GUI units on a 4:3 screen.
 const float kWidthScale = 1.33f;
@@ -44,22 +43,22 @@ void EditBox::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false), client = GetClipRect(true);
   D3DCOLOR textColour = Tint(focused ? activeColour : normalColour);
   float textX = rect.x + marginLeft + textOffsetX, textY = rect.y + h / 2.0f - fontSize / 2.0f;
-  skin->DrawElement(back, clip, rect, Tint(), kDepth);
+  skin->DrawElement(back, clip, rect, Tint(), QuadDepth);
   if (anchor >= 0 && caret >= 0) {
     float a = kWidthScale * skin->font.GetTextWidth(text, fontSize, anchor);
     float b = kWidthScale * skin->font.GetTextWidth(text, fontSize, caret);
     if (a > b) std::swap(a, b);
     skin->DrawElement(selText, clip,
                       GuiRect{rect.x + marginLeft + a + kSelectionIndent, textY, b - a, fontSize}, Tint(),
-                      kDepth);
+                      QuadDepth);
   }
   if (caret >= 0) {
     float caretX = textX + kWidthScale * skin->font.GetTextWidth(text, fontSize, caret) -
                    0.5f * skin->font.GetTextWidth("|", fontSize, caret);
-    skin->DrawText("|", client, caretX, textY, fontSize, textColour, false, kDepth);
+    skin->DrawText("|", client, caretX, textY, fontSize, textColour, false, QuadDepth);
   }
-  skin->DrawText(text, client, textX, textY, fontSize, textColour, false, kDepth);
-  skin->DrawElement(border, clip, rect, Tint(), kDepth);
+  skin->DrawText(text, client, textX, textY, fontSize, textColour, false, QuadDepth);
+  skin->DrawElement(border, clip, rect, Tint(), QuadDepth);
 }
 
 void EditBox::OnKeyInput() {

@@ -2,30 +2,6 @@
 
 #include "gui/GuiSkin.h"
 
-namespace {
-
-const D3DCOLOR kOpaqueBlack = 0xFF000000;
-
-}  // namespace
-
-bool ItemList::CanFocus() { return true; }
-
-void ItemList::SetWidth(float newW) {
-  w = newW;
-  UpdateLayout();
-}
-
-void ItemList::SetHeight(float newH) {
-  h = newH;
-  UpdateLayout();
-}
-
-void ItemList::SetSize(float newW, float newH) {
-  w = newW;
-  h = newH;
-  UpdateLayout();
-}
-
 void ItemList::AddItem(const char* item) {
   Items.emplace_back(item ? item : "");
   if (Items.back().size() >= ItemLength) Items.back().resize(ItemLength - 1);
@@ -55,22 +31,12 @@ void ItemList::ClearItems() {
   UpdateLayout();
 }
 
-int ItemList::FirstRow() {
-  ScrollBar* bar = ScrollBar::EmbeddedIn(this);
-  return bar ? bar->GetValue() : 0;
-}
-
 bool ItemList::HasRow(int index) const { return index >= 0 && index < static_cast<int>(Items.size()); }
-
-bool ItemList::OnBar(float px, float py) {
-  ScrollBar* bar = ScrollBar::EmbeddedIn(this);
-  return bar && bar->IsVisible() && bar->HitTest(px, py);
-}
 
 void ItemList::DrawRows(GuiSkin* skin, const GuiRect& clip, float x, float top, float z) {
   float rowY = top;
   for (size_t row = static_cast<size_t>(FirstRow()); row < Items.size(); ++row, rowY += RowHeight) {
     if (rowY > clip.y + clip.h) break;
-    skin->DrawText(Items[row].c_str(), clip, x, rowY, RowHeight, kOpaqueBlack, false, z);
+    skin->DrawText(Items[row].c_str(), clip, x, rowY, RowHeight, OpaqueBlack, false, z);
   }
 }

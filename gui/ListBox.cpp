@@ -4,14 +4,6 @@
 
 #include "gui/GuiSkin.h"
 
-namespace {
-
-const D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
-const float kDepth = 0.75f;
-const float kTextIndent = 4.0f;
-
-}  // namespace
-
 bool ListBox::ApplySkin(GuiSkin* skin) {
   ScrollBar::Embed(this, skin);
   RowHeight = PositiveRowHeight(0.0f, skin->fontSize);
@@ -31,13 +23,13 @@ const char* ListBox::GetTypeName() { return "ListBox"; }
 void ListBox::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false), client = GetClipRect(true);
   float left = rect.x + marginLeft, top = rect.y + marginTop;
-  skin->DrawElement(back, clip, rect, kOpaqueWhite, kDepth);
+  skin->DrawElement(back, clip, rect, OpaqueWhite, QuadDepth);
   skin->DrawElement(
       selItem, clip,
       GuiRect{left, top + (selection - FirstRow()) * RowHeight, w - marginLeft - marginRight, RowHeight},
-      kOpaqueWhite, kDepth);
-  skin->DrawElement(border, clip, rect, kOpaqueWhite, kDepth);
-  DrawRows(skin, client, left + kTextIndent, top, kDepth);
+      OpaqueWhite, QuadDepth);
+  skin->DrawElement(border, clip, rect, OpaqueWhite, QuadDepth);
+  DrawRows(skin, client, left + TextIndent, top, QuadDepth);
 }
 
 void ListBox::OnLButtonDown(float px, float py) {
@@ -58,7 +50,7 @@ void ListBox::OnMouseWheel(float delta) { SelectRow(selection - static_cast<int>
 
 // The rows that fit subtract the right margin, not the top one.
 void ListBox::UpdateLayout() {
-  int visibleRows = static_cast<int>((h - marginBottom - marginRight) / RowHeight - 0.5f);
+  int visibleRows = VisibleRows(h);
   if (ScrollBar* bar = ScrollBar::EmbeddedIn(this)) {
     bar->FitRows(this, 0.0f, h - marginTop - marginBottom, GetItemCount(), visibleRows);
   }

@@ -2,13 +2,6 @@
 
 #include "gui/GuiSkin.h"
 
-namespace {
-
-const D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
-const float kDepth = 0.75f;
-
-}  // namespace
-
 bool Panel::CanFocus() { return false; }
 
 bool Panel::ApplySkin(GuiSkin* skin) {
@@ -25,6 +18,6 @@ const char* Panel::GetTypeName() { return "Panel"; }
 
 void Panel::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
-  skin->DrawElement(back, clip, rect, kOpaqueWhite, kDepth);
-  skin->DrawElement(border, clip, rect, kOpaqueWhite, kDepth);
+  skin->DrawElement(back, clip, rect, OpaqueWhite, QuadDepth);
+  skin->DrawElement(border, clip, rect, OpaqueWhite, QuadDepth);
 }

@@ -4,9 +4,6 @@
 
 namespace {
 
-const D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
-const D3DCOLOR kOpaqueBlack = 0xFF000000;
-const float kDepth = 0.75f;
 // The header is inset this far on the left and twice as far on the right.
 const float kHeaderInset = 5.0f;
 const float kCaptionX = 25.0f;
@@ -49,13 +46,13 @@ void RollOut::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
   float bodyHeight = expanded ? h - headHeight / 2.0f : headHeight / 4.0f;
   GuiRect body{rect.x, rect.y + headHeight / 2.0f, w, bodyHeight};
-  skin->DrawElement(back, clip, body, kOpaqueWhite, kDepth);
-  skin->DrawElement(border, clip, body, kOpaqueWhite, kDepth);
+  skin->DrawElement(back, clip, body, OpaqueWhite, QuadDepth);
+  skin->DrawElement(border, clip, body, OpaqueWhite, QuadDepth);
   skin->DrawElement(expanded ? headMinus : headPlus, clip,
-                    GuiRect{rect.x + kHeaderInset, rect.y, w - 2.0f * kHeaderInset, headHeight}, kOpaqueWhite,
-                    kDepth);
+                    GuiRect{rect.x + kHeaderInset, rect.y, w - 2.0f * kHeaderInset, headHeight}, OpaqueWhite,
+                    QuadDepth);
   skin->DrawText(text, clip, rect.x + kCaptionX, rect.y + (headHeight - fontSize) / 2.0f, fontSize,
-                 kOpaqueBlack, false, kDepth);
+                 OpaqueBlack, false, QuadDepth);
 }
 
 void RollOut::OnLButtonDown(float px, float py) {

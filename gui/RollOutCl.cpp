@@ -6,13 +6,6 @@
 #include "gui/RollOut.h"
 #include "gui/ScrollBar.h"
 
-namespace {
-
-const D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
-const float kDepth = 0.75f;
-
-}  // namespace
-
 bool RollOutCl::CanFocus() { return false; }
 
 bool RollOutCl::ApplySkin(GuiSkin* skin) {
@@ -30,8 +23,8 @@ const char* RollOutCl::GetTypeName() { return "RollOutCl"; }
 void RollOutCl::Render(GuiSkin* skin) {
   LayOut();
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
-  skin->DrawElement(back, clip, rect, kOpaqueWhite, kDepth);
-  skin->DrawElement(border, clip, rect, kOpaqueWhite, kDepth);
+  skin->DrawElement(back, clip, rect, OpaqueWhite, QuadDepth);
+  skin->DrawElement(border, clip, rect, OpaqueWhite, QuadDepth);
 }
 
 // The range change sends the bar's position back to 0; it is put back,

@@ -8,7 +8,6 @@
 
 namespace {
 
-const D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
 const int kSkinnedRange = 100;
 
 bool IsValid(const SkinElement* element) { return element && element->drawType != kDrawInvalid; }
@@ -46,19 +45,19 @@ void ScrollBar::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
   float thumbStart = arrowSize + (range != 0 ? Travel() * position / range : 0.0f);
   if (style == Vertical) {
-    skin->DrawElement(vBack, clip, rect, kOpaqueWhite, depth);
-    skin->DrawElement(vUpArrow, clip, GuiRect{rect.x, rect.y, w, arrowSize}, kOpaqueWhite, depth);
-    skin->DrawElement(vDownArrow, clip, GuiRect{rect.x, rect.y + h - arrowSize, w, arrowSize}, kOpaqueWhite,
+    skin->DrawElement(vBack, clip, rect, OpaqueWhite, depth);
+    skin->DrawElement(vUpArrow, clip, GuiRect{rect.x, rect.y, w, arrowSize}, OpaqueWhite, depth);
+    skin->DrawElement(vDownArrow, clip, GuiRect{rect.x, rect.y + h - arrowSize, w, arrowSize}, OpaqueWhite,
                       depth);
     skin->DrawElement(dragging ? vThumbSel : vThumb, clip,
-                      GuiRect{rect.x, rect.y + thumbStart, w, thumbLength}, kOpaqueWhite, depth);
+                      GuiRect{rect.x, rect.y + thumbStart, w, thumbLength}, OpaqueWhite, depth);
   } else if (style == Horizontal) {
-    skin->DrawElement(hBack, clip, rect, kOpaqueWhite, depth);
-    skin->DrawElement(hLeftArrow, clip, GuiRect{rect.x, rect.y, arrowSize, h}, kOpaqueWhite, depth);
-    skin->DrawElement(hRightArrow, clip, GuiRect{rect.x + w - arrowSize, rect.y, arrowSize, h}, kOpaqueWhite,
+    skin->DrawElement(hBack, clip, rect, OpaqueWhite, depth);
+    skin->DrawElement(hLeftArrow, clip, GuiRect{rect.x, rect.y, arrowSize, h}, OpaqueWhite, depth);
+    skin->DrawElement(hRightArrow, clip, GuiRect{rect.x + w - arrowSize, rect.y, arrowSize, h}, OpaqueWhite,
                       depth);
     skin->DrawElement(dragging ? hThumbSel : hThumb, clip,
-                      GuiRect{rect.x + thumbStart, rect.y, thumbLength, h}, kOpaqueWhite, depth);
+                      GuiRect{rect.x + thumbStart, rect.y, thumbLength, h}, OpaqueWhite, depth);
   }
 }
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-const float kDepth = 0.75f;
 const int kSkinnedRange = 100;
 const float kDefaultThumbSize = 10.0f;
 const float kTickY = 5.0f;
@@ -57,16 +56,16 @@ void Slider::Render(GuiSkin* skin) {
   D3DCOLOR tint = Tint();
   DrawTicks(skin, rect, clip);
   GuiRect track{rect.x, rect.y + BackOffsetY, w, h};
-  skin->DrawElement(bottom, clip, track, tint, kDepth);
+  skin->DrawElement(bottom, clip, track, tint, QuadDepth);
   track.w = TrackX(Value) + ThumbWidth / 2.0f;
-  skin->DrawElement(over, clip, track, tint, kDepth);
+  skin->DrawElement(over, clip, track, tint, QuadDepth);
   for (int at : Marks) {
     skin->DrawElement(mark, clip, GuiRect{rect.x + TrackX(at), rect.y + kMarkY, MarkWidth, MarkHeight}, tint,
-                      kDepth);
+                      QuadDepth);
   }
   if (!enabled) return;
   skin->DrawElement(thumb, clip, GuiRect{rect.x + TrackX(Value), rect.y, ThumbWidth, ThumbHeight}, tint,
-                    kDepth);
+                    QuadDepth);
 }
 
 void Slider::SetRange(int newRange) {
@@ -156,10 +155,11 @@ void Slider::DrawTicks(GuiSkin* skin, const GuiRect& rect, const GuiRect& clip) 
   D3DCOLOR labelColour = Tint(MarkFontColor);
   for (int i = 0; i < ticks; ++i) {
     float tickX = rect.x + TrackX(TickStep * i) + ThumbWidth / 2.0f;
-    skin->DrawElement(thinMark, clip, GuiRect{tickX, rect.y + kTickY, TickWidth, TickHeight}, Tint(), kDepth);
+    skin->DrawElement(thinMark, clip, GuiRect{tickX, rect.y + kTickY, TickWidth, TickHeight}, Tint(),
+                      QuadDepth);
     char label[16];
     snprintf(label, sizeof label, "%i", TickStep * i);
     skin->DrawText(label, clip, tickX + kLabelX, rect.y + kLabelY, skin->fontSize, labelColour, false,
-                   kDepth);
+                   QuadDepth);
   }
 }

@@ -2,12 +2,6 @@
 
 #include "gui/GuiSkin.h"
 
-namespace {
-
-const float kDepth = 0.75f;
-
-}  // namespace
-
 bool Static::CanFocus() { return false; }
 
 bool Static::ApplySkin(GuiSkin* skin) {
@@ -29,7 +23,7 @@ void Static::Render(GuiSkin* skin) {
     DrawCaption(skin, Tint(frameTextColour), true);
     return;
   }
-  if (showImage) skin->DrawImage(GetClipRect(false), AbsRect(), Tint(), image, kDepth);
+  if (showImage) skin->DrawImage(GetClipRect(false), AbsRect(), Tint(), image, QuadDepth);
   DrawCaption(skin, Tint(textColour), showImage);
 }
 
@@ -57,11 +51,11 @@ void Static::DrawCaption(GuiSkin* skin, D3DCOLOR colour, bool middle) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
   float size = skin->fontSize;
   if (centreText) {
-    skin->DrawTextCentered(text, clip, GuiRect{rect.x, rect.y, w, size}, size, colour, kDepth);
+    skin->DrawTextCentered(text, clip, GuiRect{rect.x, rect.y, w, size}, size, colour, QuadDepth);
   } else if (middle) {
     skin->DrawText(text, clip, rect.x + textOffsetX, rect.y + h / 2.0f - size / 2.0f, size, colour, justify,
-                   kDepth);
+                   QuadDepth);
   } else {
-    skin->DrawText(text, clip, rect.x, rect.y, size, colour, justify, kDepth);
+    skin->DrawText(text, clip, rect.x, rect.y, size, colour, justify, QuadDepth);
   }
 }

@@ -6,7 +6,6 @@
 
 namespace {
 
-const float kDepth = 0.75f;
 const float kHeadWidth = 80.0f;
 const float kTextSize = 16.0f;
 const int kFirstVisibleCount = 2;
@@ -74,24 +73,24 @@ bool TabSheetCntrl::AddChild(BaseWidget* widget) {
 void TabSheetCntrl::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
   GuiRect pageFrame{rect.x, rect.y + headHeight - offsetY, w, h - headHeight + offsetY};
-  skin->DrawElement(back, clip, pageFrame, Tint(), kDepth);
-  skin->DrawElement(border, clip, pageFrame, Tint(), kDepth);
+  skin->DrawElement(back, clip, pageFrame, Tint(), QuadDepth);
+  skin->DrawElement(border, clip, pageFrame, Tint(), QuadDepth);
   for (int i = 0; i < visibleCount; ++i) {
     int page = i + firstVisible;
     if (page < 0 || page >= PageCount()) continue;
     float headX = rect.x + i * headWidth;
     bool isSelected = page == selected;
     skin->DrawElement(isSelected ? headSel : head, clip, GuiRect{headX, rect.y, headWidth, headHeight},
-                      Tint(), kDepth);
+                      Tint(), QuadDepth);
     skin->DrawText(children[page]->GetText(), clip, headX + offsetX, rect.y + (headHeight - textSize) / 2.0f,
-                   textSize, Tint(isSelected ? selColour : normalColour), false, kDepth);
+                   textSize, Tint(isSelected ? selColour : normalColour), false, QuadDepth);
   }
   if (PageCount() <= visibleCount) return;
   const SkinElement* pair = arrowState == kLeftArrowPressed    ? arrowsLeft
                             : arrowState == kRightArrowPressed ? arrowsRight
                                                                : arrows;
   skin->DrawElement(pair, clip, GuiRect{rect.x + w - arrowsWidth, rect.y, arrowsWidth, headHeight}, Tint(),
-                    kDepth);
+                    QuadDepth);
 }
 
 void TabSheetCntrl::OnLButtonDown(float px, float py) {

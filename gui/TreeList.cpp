@@ -80,8 +80,6 @@ bool EnumerateRow(const TreeFolder& folder, const std::string& path, int& remain
 
 TreeList::TreeList() { Root.key = kRootKey; }
 
-bool TreeList::CanFocus() { return true; }
-
 bool TreeList::ApplySkin(GuiSkin* skin) {
   if (const WidgetMetrics* metrics = skin->FindWidgetMetrics(GetTypeName())) {
     back = metrics->FindElement("TreeList_Back");
@@ -106,22 +104,6 @@ bool TreeList::ApplySkin(GuiSkin* skin) {
 }
 
 const char* TreeList::GetTypeName() { return "TreeList"; }
-
-void TreeList::SetWidth(float newW) {
-  w = newW;
-  UpdateLayout();
-}
-
-void TreeList::SetHeight(float newH) {
-  h = newH;
-  UpdateLayout();
-}
-
-void TreeList::SetSize(float newW, float newH) {
-  w = newW;
-  h = newH;
-  UpdateLayout();
-}
 
 void TreeList::ClearItems() {
   Root.folders.clear();
@@ -242,7 +224,7 @@ bool TreeList::NextEntry(std::string& name, std::string& path, intptr_t& value) 
 void TreeList::UpdateLayout() {
   ScrollBar* bar = ScrollBar::EmbeddedIn(this);
   if (!bar) return;
-  int visibleRows = static_cast<int>((h - marginBottom - marginRight) / RowHeight - 0.5f);
+  int visibleRows = VisibleRows(h);
   bar->FitRows(this, 0.0f, h - marginTop - marginBottom, TotalRows(), visibleRows);
 }
 

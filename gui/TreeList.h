@@ -18,23 +18,18 @@
 
 #include <string>
 
-#include "gui/BaseWidget.h"
+#include "gui/ScrolledRows.h"
 #include "gui/SkinElement.h"
 #include "gui/TreeFolder.h"
 
-class TreeList : public BaseWidget {
+class TreeList : public ScrolledRows {
  public:
   static constexpr int NameLength = 128;
 
   TreeList();
 
-  bool CanFocus() override;
   bool ApplySkin(GuiSkin* skin) override;
   const char* GetTypeName() override;
-  // Each sets the size, then lays the rows out again.
-  void SetWidth(float newW) override;
-  void SetHeight(float newH) override;
-  void SetSize(float newW, float newH) override;
   void Render(GuiSkin* skin) override;
   void ClearItems() override;
   // Creates every missing folder of the path.
@@ -70,7 +65,7 @@ class TreeList : public BaseWidget {
   void OnMouseWheel(float delta) override;
   // The scroll bar along the right edge, at position 0, with the rows that
   // do not fit as its range.
-  virtual void UpdateLayout();
+  void UpdateLayout() override;
   // The rows of the folder's sub-folders and entries at indent `level`, from
   // `penY` below the client area's top, which moves on by each row.
   virtual void DrawFolderRows(GuiSkin* skin, TreeFolder* folder, int level, float& penY);
@@ -94,7 +89,6 @@ class TreeList : public BaseWidget {
   // The row under the pointer while a Shift-drag goes on.
   std::string TargetKey;
   int TargetIndex = -1;
-  float RowHeight = 1.0f;
   bool ShiftDragging = false;
   float DragX = 0.0f, DragY = 0.0f;
   std::string EnumPath;

@@ -1,31 +1,20 @@
 // The tree's rows drawn indented by depth, with the drag box during a
 // Shift-drag.
 #include "gui/GuiSkin.h"
-#include "gui/ScrollBar.h"
 #include "gui/TreeList.h"
-
-namespace {
-
-const D3DCOLOR kOpaqueWhite = 0xFFFFFFFF;
-const D3DCOLOR kOpaqueBlack = 0xFF000000;
-const float kDepth = 0.75f;
-const float kTextIndent = 4.0f;
-
-}  // namespace
 
 void TreeList::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
-  skin->DrawElement(back, clip, rect, kOpaqueWhite, kDepth);
-  skin->DrawElement(border, clip, rect, kOpaqueWhite, kDepth);
-  ScrollBar* bar = ScrollBar::EmbeddedIn(this);
-  float penY = -(bar ? bar->GetValue() : 0) * RowHeight;
+  skin->DrawElement(back, clip, rect, OpaqueWhite, QuadDepth);
+  skin->DrawElement(border, clip, rect, OpaqueWhite, QuadDepth);
+  float penY = -FirstRow() * RowHeight;
   DrawFolderRows(skin, &Root, 0, penY);
   if (!ShiftDragging) return;
   TreeFolder* source = FindFolderByKey(SelectedKey);
   if (!source) return;
   Row dragged{source, SelectedIndex < static_cast<int>(source->entries.size()) ? SelectedIndex : -1};
   float width = skin->font.GetTextWidth(NameOf(dragged).c_str(), RowHeight, -1);
-  skin->DrawElement(selItem, clip, GuiRect{DragX, DragY, width, RowHeight}, kOpaqueWhite, kDepth);
+  skin->DrawElement(selItem, clip, GuiRect{DragX, DragY, width, RowHeight}, OpaqueWhite, QuadDepth);
 }
 
 // Sub-folders first (plus or minus box, folder icon, name), each followed by
@@ -33,7 +22,7 @@ void TreeList::Render(GuiSkin* skin) {
 void TreeList::DrawFolderRows(GuiSkin* skin, TreeFolder* folder, int level, float& penY) {
   GuiRect rect = AbsRect(), client = GetClipRect(true);
   float unit = RowHeight / ScreenAspect();
-  float x0 = rect.x + marginLeft + kTextIndent;
+  float x0 = rect.x + marginLeft + TextIndent;
   for (auto& child : folder->folders) {
     float rowTop = rect.y + marginTop + penY;
     bool selected = child->key == SelectedKey && SelectedIndex < 0;
@@ -41,13 +30,13 @@ void TreeList::DrawFolderRows(GuiSkin* skin, TreeFolder* folder, int level, floa
     float nameX = x0 + (level + 2) * unit;
     if (selected || targeted) {
       float width = skin->font.GetTextWidth(child->name.c_str(), RowHeight, -1);
-      skin->DrawElement(selItem, client, GuiRect{nameX, rowTop, width, RowHeight}, kOpaqueWhite, kDepth);
+      skin->DrawElement(selItem, client, GuiRect{nameX, rowTop, width, RowHeight}, OpaqueWhite, QuadDepth);
     }
     skin->DrawElement(child->expanded ? minus : plus, client,
-                      GuiRect{x0 + level * unit, rowTop, unit, RowHeight}, kOpaqueWhite, kDepth);
+                      GuiRect{x0 + level * unit, rowTop, unit, RowHeight}, OpaqueWhite, QuadDepth);
     skin->DrawElement(folderIcon, client, GuiRect{x0 + (level + 1) * unit, rowTop, unit, RowHeight},
-                      kOpaqueWhite, kDepth);
-    skin->DrawText(child->name.c_str(), client, nameX, rowTop, RowHeight, kOpaqueBlack, false, kDepth);
+                      OpaqueWhite, QuadDepth);
+    skin->DrawText(child->name.c_str(), client, nameX, rowTop, RowHeight, OpaqueBlack, false, QuadDepth);
     penY += RowHeight;
     if (child->expanded) DrawFolderRows(skin, child.get(), level + 1, penY);
   }
@@ -56,10 +45,10 @@ void TreeList::DrawFolderRows(GuiSkin* skin, TreeFolder* folder, int level, floa
     const std::string& name = folder->entries[i].name;
     if (folder->key == SelectedKey && SelectedIndex == static_cast<int>(i)) {
       float width = skin->font.GetTextWidth(name.c_str(), RowHeight, -1);
-      skin->DrawElement(selItem, client, GuiRect{x0 + level * unit, rowTop, width, RowHeight}, kOpaqueWhite,
-                        kDepth);
+      skin->DrawElement(selItem, client, GuiRect{x0 + level * unit, rowTop, width, RowHeight}, OpaqueWhite,
+                        QuadDepth);
     }
-    skin->DrawText(name.c_str(), client, x0 + level * unit, rowTop, RowHeight, kOpaqueBlack, false, kDepth);
+    skin->DrawText(name.c_str(), client, x0 + level * unit, rowTop, RowHeight, OpaqueBlack, false, QuadDepth);
     penY += RowHeight;
   }
 }

@@ -55,8 +55,7 @@ void TreeList::OnMouseMove(float px, float py) {
 }
 
 void TreeList::OnLButtonDown(float px, float py) {
-  ScrollBar* bar = ScrollBar::EmbeddedIn(this);
-  if (!bar || !bar->IsVisible() || !bar->HitTest(px, py)) {
+  if (!OnBar(px, py)) {
     int before = selection;
     selection = RowUnder(py);
     Row row = RowAt(selection);
@@ -106,9 +105,7 @@ TreeList::Row TreeList::RowAt(int n) {
 int TreeList::RowUnder(float py) {
   float ax = 0.0f, ay = 0.0f;
   GetAbsPos(ax, ay);
-  ScrollBar* bar = ScrollBar::EmbeddedIn(this);
-  int first = bar ? bar->GetValue() : 0;
-  int n = first + static_cast<int>((py - ay - marginTop) / RowHeight);
+  int n = FirstRow() + static_cast<int>((py - ay - marginTop) / RowHeight);
   return std::max(0, std::min(n, TotalRows() - 1));
 }
 

@@ -2,12 +2,6 @@
 
 #include "gui/GuiSkin.h"
 
-namespace {
-
-const float kDepth = 0.75f;
-
-}  // namespace
-
 bool Window::CanFocus() { return false; }
 
 bool Window::ApplySkin(GuiSkin* skin) {
@@ -30,10 +24,10 @@ const char* Window::GetTypeName() { return "Window"; }
 void Window::Render(GuiSkin* skin) {
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
   for (const SkinElement* element : {clientArea, border, titleBar}) {
-    skin->DrawElement(element, clip, rect, Tint(), kDepth);
+    skin->DrawElement(element, clip, rect, Tint(), QuadDepth);
   }
   skin->DrawText(text, clip, rect.x + captionOffsetX, rect.y + captionOffsetY, skin->fontSize,
-                 Tint(captionColour), false, kDepth);
+                 Tint(captionColour), false, QuadDepth);
 }
 
 void Window::OnMouseMove(float px, float py) {

@@ -55,58 +55,44 @@ struct Step {
   std::function<void()> action;
 };
 
-// A press held for a second frame, a second after anything before it.
-inline Step Press(float x, float y, std::vector<std::string> events = {}) {
+// A step of the pointer at (x, y) with what the buttons do.
+inline Step Pointer(float x, float y, Mouse mouse, std::vector<std::string> events, int frames,
+                    uint64_t wait = 50) {
   Step step;
   step.x = x;
   step.y = y;
-  step.mouse = Mouse::kLeftDown;
+  step.mouse = mouse;
   step.events = std::move(events);
-  step.wait = 1000;
-  step.frames = 2;
+  step.frames = frames;
+  step.wait = wait;
   return step;
 }
 
+// A press held for a second frame, a second after anything before it.
+inline Step Press(float x, float y, std::vector<std::string> events = {}) {
+  return Pointer(x, y, Mouse::kLeftDown, std::move(events), 2, 1000);
+}
+
 inline Step RightPress(float x, float y, std::vector<std::string> events = {}) {
-  Step step = Press(x, y, std::move(events));
-  step.mouse = Mouse::kRightDown;
-  return step;
+  return Pointer(x, y, Mouse::kRightDown, std::move(events), 2, 1000);
 }
 
 // A release, and a frame for the button machine to come back to idle.
 inline Step Release(float x, float y, std::vector<std::string> events = {}) {
-  Step step;
-  step.x = x;
-  step.y = y;
-  step.mouse = Mouse::kLeftUp;
-  step.events = std::move(events);
-  step.frames = 2;
-  return step;
+  return Pointer(x, y, Mouse::kLeftUp, std::move(events), 2);
 }
 
 inline Step RightRelease(float x, float y, std::vector<std::string> events = {}) {
-  Step step = Release(x, y, std::move(events));
-  step.mouse = Mouse::kRightUp;
-  return step;
+  return Pointer(x, y, Mouse::kRightUp, std::move(events), 2);
 }
 
 // A second click soon after a press and release: a double click.
 inline Step DoubleClick(float x, float y, std::vector<std::string> events = {}) {
-  Step step;
-  step.x = x;
-  step.y = y;
-  step.mouse = Mouse::kLeftClick;
-  step.events = std::move(events);
-  step.frames = 2;
-  return step;
+  return Pointer(x, y, Mouse::kLeftClick, std::move(events), 2);
 }
 
 inline Step Move(float x, float y, std::vector<std::string> events = {}) {
-  Step step;
-  step.x = x;
-  step.y = y;
-  step.events = std::move(events);
-  return step;
+  return Pointer(x, y, Mouse::kNone, std::move(events), 1);
 }
 
 inline Step Keys(std::vector<SDL_Scancode> struck, std::vector<std::string> events = {}) {
