@@ -42,6 +42,9 @@ class NodeGfx {
   virtual void Release() {}
   virtual GfxTypeDesc* GetDescriptor();
 
+  // The SyncGizmo of types with no transform the gizmo could move.
+  void DisableGizmo();
+
   TransformGizmo* gizmo = nullptr;
   bool editorBusy = false;
   // Set by the type's AttachTo; the render queue draws the extension only

@@ -1,12 +1,12 @@
 #include "scene/SceneManager.h"
 
+#include "engine/assets/PostStage.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "scene/EditorHelperLines.h"
 #include "scene/NodeGfx.h"
 #include "scene/NodeTypeRegistry.h"
 #include "scene/ParamTable.h"
-#include "engine/assets/PostStage.h"
 #include "scene/RenderQueue.h"
 #include "scene/ViewCamera.h"
 
@@ -51,6 +51,7 @@ void SceneManager::Init() {
   progressNode_ = types.CreateByKey("Loader");
   showHelpers = true;
   CreateHelperBuffers();
+  gizmo.CreateBuffers();
 }
 
 void SceneManager::CreateHelperBuffers() {
@@ -128,7 +129,16 @@ void SceneManager::Render(float dt, bool helpers) {
     if (level.order != RenderQueue::CaptureLevel) RenderLevelEntries(level, dt, false);
   }
   if (!postDone) RenderPrePostPass();
-  if (!playing) DrawHelpers(helpers);
+  if (playing) return;
+  DrawHelpers(helpers);
+  DrawGizmo();
+}
+
+// Twice: the parts that scene geometry hides show at half brightness.
+void SceneManager::DrawGizmo() {
+  if (!SelectedNode || !g_RenderDevice.device) return;
+  gizmo.Draw(0.5f);
+  gizmo.Draw(1.0f);
 }
 
 // The grid and the selected node's box, drawn only once there is a device.

@@ -9,6 +9,7 @@
 #include "platform/d3d9/D3DTypes.h"
 #include "scene/SceneFolder.h"
 #include "scene/SceneNode.h"
+#include "scene/TransformGizmo.h"
 
 class NodeGfx;
 class NodeTypeDesc;
@@ -39,7 +40,8 @@ class SceneManager {
   void ResumeAll();
   // Controllers before objects; a node before its extensions.
   void Update(float dt);
-  // The frame walk over the render queue, then, outside play, the helpers.
+  // The frame walk over the render queue, then, outside play, the helpers
+  // and, while a node is selected, the gizmo.
   void Render(float dt, bool helpers);
   // The capture pass and the post-effect chain.
   void RenderPrePostPass();
@@ -69,6 +71,7 @@ class SceneManager {
   int folderIndex = 0;
   std::vector<SceneFolder> sceneFolders;
   // Editor state.
+  TransformGizmo gizmo;
   int TransformMode = 1;
   SceneNode* SelectedNode = nullptr;
   NodeGfx* SelectedGfx = nullptr;
@@ -88,6 +91,7 @@ class SceneManager {
   void CreateHelperBuffers();
   void DrawHelpers(bool helpers);
   void DrawSelectionBox(SceneNode* node);
+  void DrawGizmo();
   void RebindParamTables();
   void KeepSceneFileName(const char* path);
   void ReadHeader(const TiXmlElement* scene);

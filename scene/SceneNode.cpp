@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "scene/NodeGfx.h"
+#include "scene/TransformGizmo.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ void SceneNode::SetUpdateEnabled(bool enabled) { updateEnabled = enabled; }
 bool SceneNode::IsUpdateEnabled() { return updateEnabled; }
 
 void SceneNode::SetGizmo(TransformGizmo* link) { gizmo = link; }
+
+void SceneNode::SyncGizmo() {
+  if (gizmo) gizmo->Enabled = false;
+}
 
 void SceneNode::SetPosition(float px, float py, float pz) {
   x = px;

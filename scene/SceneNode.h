@@ -46,7 +46,9 @@ class SceneNode {
   virtual bool IsUpdateEnabled();
   virtual void SetGizmo(TransformGizmo* gizmo);
   virtual void ApplyGizmo() {}
-  virtual void SyncGizmo() {}
+  // Disables the linked gizmo: types that can be moved put their transform
+  // into it instead.
+  virtual void SyncGizmo();
   virtual void OnPanelEvent() {}
   virtual void OpenPanel(int show) {}
   virtual void ReadPanel() {}

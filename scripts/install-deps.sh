@@ -1,5 +1,7 @@
 #!/bin/sh
 # Installs every Debian package that building, running and testing Tessary needs.
+# libirrlicht-dev is for the peer benchmarks in bench/peer only: nothing else
+# links it, and they are left out where it is missing.
 set -e
 PACKAGES="
   build-essential cmake ninja-build pkg-config git
@@ -10,6 +12,7 @@ PACKAGES="
   libtinyxml-dev libarchive-dev libstb-dev libsndfile1-dev zlib1g-dev libcrypt-dev locales
   fonts-dejavu-core
   xvfb xauth libarchive-tools
+  libirrlicht-dev
 "
 missing=""
 for p in $PACKAGES; do

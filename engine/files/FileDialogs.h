@@ -13,4 +13,11 @@
 bool ShowOpenFileDialog(char* outFileName, char* outFolder, const char* startSubfolder, const char* filter,
                         void* owner);
 
+// The picture chooser of the terrain and grass panels: any file that exists,
+// starting in working folder + startSubfolder ("/Data/Textures/Terra/"),
+// under the title. On success `outFileName` (kFileDialogBufferSize
+// characters) holds the chosen file's name alone and the working folder is
+// as it was; false on cancel, output untouched.
+bool ShowPictureDialog(char* outFileName, const char* title, const char* startSubfolder, void* owner);
+
 constexpr size_t kFileDialogBufferSize = 512;

@@ -45,6 +45,12 @@ float Vec3LengthSq(const D3DXVECTOR3& v) { return Vec3Dot(v, v); }
 float Vec3Length(const D3DXVECTOR3& v) { return std::sqrt(Vec3LengthSq(v)); }
 float Vec3Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+D3DXVECTOR3 Vec3Normalised(const D3DXVECTOR3& v) {
+  D3DXVECTOR3 out;
+  D3DXVec3Normalize(&out, &v);
+  return out;
+}
+
 float Determinant3x3(float a, float b, float c, float d, float e, float f, float g, float h, float i) {
   return a * e * i + b * f * g + c * d * h - c * e * g - a * f * h - b * d * i;
 }

@@ -27,6 +27,8 @@ void Vec3Set(D3DXVECTOR3& out, float x, float y, float z);
 float Vec3LengthSq(const D3DXVECTOR3& v);
 float Vec3Length(const D3DXVECTOR3& v);
 float Vec3Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b);
+// The unit vector along v; the zero vector for a zero v.
+D3DXVECTOR3 Vec3Normalised(const D3DXVECTOR3& v);
 // The determinant of the rows (a b c), (d e f), (g h i).
 float Determinant3x3(float a, float b, float c, float d, float e, float f, float g, float h, float i);
 
@@ -61,5 +63,10 @@ void EulerAnglesToMatrix(D3DXMATRIX& out, float x, float y, float z, int order);
 void MoveTowards(float& value, float target, float speed, float dt);
 // 0.1 * |clip-space z + 1| of the point under the device's view and projection.
 float ViewDepthScale(float x, float y, float z, const RenderDevice& device);
+// The ray from the device's eye through the cursor (viewport fractions, y
+// downwards): direction x' right + y' up + look with x' = (2x - 1) / P._11
+// and y' = -(2y - 1) / P._22, from the inverse view matrix's rows.
+void CursorRay(float cursorX, float cursorY, const RenderDevice& device, D3DXVECTOR3& origin,
+               D3DXVECTOR3& direction);
 // Scaling (sx, sy, 0), then rotation about X by -pitch, then about Y by 90 - yaw.
 void OrientedScaleMatrix(D3DXMATRIX& out, float yaw, float pitch, float sx, float sy);

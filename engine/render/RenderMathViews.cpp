@@ -84,6 +84,19 @@ float ViewDepthScale(float x, float y, float z, const RenderDevice& device) {
   return std::fabs((x * m._13 + y * m._23 + z * m._33 + m._43 + 1.0f) * 0.1f);
 }
 
+void CursorRay(float cursorX, float cursorY, const RenderDevice& device, D3DXVECTOR3& origin,
+               D3DXVECTOR3& direction) {
+  D3DXMATRIX projection, inverseView;
+  device.GetProjectionMatrix(projection);
+  device.GetInverseViewMatrix(inverseView);
+  const float across = (2.0f * cursorX - 1.0f) / projection._11;
+  const float up = -(2.0f * cursorY - 1.0f) / projection._22;
+  direction = D3DXVECTOR3(inverseView._11, inverseView._12, inverseView._13) * across +
+              D3DXVECTOR3(inverseView._21, inverseView._22, inverseView._23) * up +
+              D3DXVECTOR3(inverseView._31, inverseView._32, inverseView._33);
+  origin = D3DXVECTOR3(inverseView._41, inverseView._42, inverseView._43);
+}
+
 void OrientedScaleMatrix(D3DXMATRIX& out, float yaw, float pitch, float sx, float sy) {
   D3DXMATRIX scale, aboutX, aboutY;
   D3DXMatrixScaling(&scale, sx, sy, 0.0f);

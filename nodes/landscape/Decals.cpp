@@ -10,12 +10,16 @@
 #include "engine/files/LogFile.h"
 #include "engine/files/TextFileWriter.h"
 #include "engine/files/XmlValues.h"
+#include "engine/input/InputDevice.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
 #include "nodes/landscape/Terrain.h"
+#include "scene/EditorGui.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/RenderQueue.h"
+#include "scene/TransformGizmo.h"
 
 namespace {
 
@@ -104,7 +108,7 @@ void Decals::Load(const TiXmlElement* properties) {
 void Decals::AttachTo(SceneNode* node) {
   RenderQueue::Instance().Add(this, nullptr, &RenderGfxEntry, RenderLevel);
   parent = node;
-  selected = -1;
+  selectedDecal = -1;
 }
 
 void Decals::Update(float dt, int code) {
@@ -140,6 +144,58 @@ void Decals::Render(float dt, int level) {
   g_RenderDevice.SetWorldMatrix(kept);
   g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
   g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+}
+
+// The size comes first, so the rebuilt mesh shows it; a gizmo x axis
+// straight up keeps the angle.
+void Decals::ApplyGizmo() {
+  Terrain* terrain = GetTerrain();
+  if (!gizmo || !terrain || !selected || selectedDecal < 0 ||
+      selectedDecal >= static_cast<int>(decals.size()))
+    return;
+  Decal& decal = decals[selectedDecal];
+  D3DXMATRIX toLocal;
+  D3DXMatrixInverse(&toLocal, nullptr, &terrain->world);
+  D3DXVECTOR3 local;
+  D3DXVec3TransformCoord(&local, &gizmo->Position, &toLocal);
+  const float vx = gizmo->Rotation._11, vz = gizmo->Rotation._13;
+  float angle = decal.angle;
+  if (vx != 0.0f || vz != 0.0f) {
+    angle = std::atan2(vz, vx) * RadiansToDegreesFactor;
+    if (angle < 0) angle += 360.0f;
+  }
+  const Decal before = decal;
+  decal.x = std::clamp(local.x, -terrain->sizeX / 2, terrain->sizeX / 2);
+  decal.z = std::clamp(local.z, -terrain->sizeZ / 2, terrain->sizeZ / 2);
+  decal.angle = angle;
+  decal.dx = decal.dz = gizmo->Scale.x;
+  if (decal.x != before.x || decal.z != before.z || decal.angle != before.angle || decal.dx != before.dx ||
+      decal.dz != before.dz)
+    BuildDecal(decal);
+}
+
+void Decals::SyncGizmo() {
+  if (!gizmo) return;
+  Terrain* terrain = GetTerrain();
+  gizmo->Enabled =
+      terrain && selected && selectedDecal >= 0 && selectedDecal < static_cast<int>(decals.size());
+  if (!gizmo->Enabled) return;
+  const Decal& decal = decals[selectedDecal];
+  const D3DXVECTOR3 above(decal.x, decal.y + 0.5f, decal.z);
+  D3DXVec3TransformCoord(&gizmo->Position, &above, &terrain->world);
+  gizmo->Scale = D3DXVECTOR3(decal.dx, decal.dx, decal.dx);
+  D3DXMatrixRotationY(&gizmo->Rotation, -decal.angle * kDegreesToRadians);
+}
+
+void Decals::OnEditorMouse(const MouseStep& step) {
+  EditorGui& gui = EditorGui::Current();
+  if (!selected || !g_InputDevice.IsMouseButtonDown(0) || gui.IsModal() || (gizmo && gizmo->IsDragging()) ||
+      gui.IsMouseOverGui(step.pixelX, step.pixelY))
+    return;
+  D3DXMATRIX view, projection;
+  g_RenderDevice.GetViewMatrix(view);
+  g_RenderDevice.GetProjectionMatrix(projection);
+  if (PickAt(step.x, step.y, view, projection) >= 0) SyncGizmo();
 }
 
 // The pictures stay loaded: the texture manager shares them by name with
@@ -194,36 +250,38 @@ void Decals::AddDecal() {
   snprintf(decal.texture.name, sizeof decal.texture.name, "%s", "Not_Loaded");
   decals.push_back(decal);
   rebuildCounter = 2;
-  selected = static_cast<int>(decals.size()) - 1;
+  selectedDecal = static_cast<int>(decals.size()) - 1;
+  SyncGizmo();
 }
 
 // The copy is opaque and gets its mesh within the next two frames.
 void Decals::CopySelected() {
-  if (selected < 0 || selected >= static_cast<int>(decals.size())) return;
-  Decal copy = decals[selected];
+  if (selectedDecal < 0 || selectedDecal >= static_cast<int>(decals.size())) return;
+  Decal copy = decals[selectedDecal];
   copy.alpha = 1.0f;
   copy.vertexBuffer = -1;
   copy.triangleCount = 0;
   decals.push_back(copy);
   rebuildCounter = 2;
-  selected = static_cast<int>(decals.size()) - 1;
+  selectedDecal = static_cast<int>(decals.size()) - 1;
 }
 
 void Decals::DeleteSelected() {
-  if (selected < 0 || selected >= static_cast<int>(decals.size())) return;
-  decals.erase(decals.begin() + selected);
-  selected = -1;
+  if (selectedDecal < 0 || selectedDecal >= static_cast<int>(decals.size())) return;
+  decals.erase(decals.begin() + selectedDecal);
+  selectedDecal = -1;
+  SyncGizmo();
 }
 
 void Decals::SetSelectedPicture(const char* name) {
-  if (selected < 0 || selected >= static_cast<int>(decals.size())) return;
-  decals[selected].texture = g_TextureManager.Load(name, kPictureFolder, true);
+  if (selectedDecal < 0 || selectedDecal >= static_cast<int>(decals.size())) return;
+  decals[selectedDecal].texture = g_TextureManager.Load(name, kPictureFolder, true);
 }
 
 void Decals::SetSelectedAlpha(float alpha) {
-  if (selected < 0 || selected >= static_cast<int>(decals.size())) return;
-  decals[selected].alpha = std::clamp(alpha, 0.0f, 1.0f);
-  BuildDecal(decals[selected]);
+  if (selectedDecal < 0 || selectedDecal >= static_cast<int>(decals.size())) return;
+  decals[selectedDecal].alpha = std::clamp(alpha, 0.0f, 1.0f);
+  BuildDecal(decals[selectedDecal]);
 }
 
 int Decals::PickAt(float cursorX, float cursorY, const D3DXMATRIX& view, const D3DXMATRIX& projection) {
@@ -246,6 +304,6 @@ int Decals::PickAt(float cursorX, float cursorY, const D3DXMATRIX& view, const D
         cursorY > screenY(clip.y + reach) && cursorY < screenY(clip.y - reach))
       picked = static_cast<int>(i);
   }
-  if (picked >= 0) selected = picked;
+  if (picked >= 0) selectedDecal = picked;
   return picked;
 }

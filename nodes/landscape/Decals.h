@@ -26,6 +26,13 @@ class Decals : public NodeGfx {
   void AttachTo(SceneNode* node) override;
   void Update(float dt, int code) override;
   void Render(float dt, int level) override;
+  // The selected decal takes the gizmo's place on the terrain, its turn
+  // about the vertical and its size.
+  void ApplyGizmo() override;
+  // Enabled only with the extension and a decal selected.
+  void SyncGizmo() override;
+  // Picks a decal under a click over the scene.
+  void OnEditorMouse(const MouseStep& step) override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 
@@ -47,5 +54,5 @@ class Decals : public NodeGfx {
 
   std::vector<Decal> decals;
   int rebuildCounter = 0;
-  int selected = -1;
+  int selectedDecal = -1;
 };

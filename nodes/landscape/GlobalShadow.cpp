@@ -8,6 +8,7 @@
 #include "nodes/landscape/Terrain.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/RenderQueue.h"
+#include "scene/TransformGizmo.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ void GlobalShadow::Render(float dt, int level) {
   for (int i = 0; i < 4; ++i) g_RenderDevice.SetRenderState(kDrawStates[i], saved[i]);
   g_RenderDevice.SetWorldMatrix(kept);
 }
+
+void GlobalShadow::SyncGizmo() { DisableGizmo(); }
 
 void GlobalShadow::Release() { RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry); }
 

@@ -10,18 +10,25 @@
 #include "engine/assets/ModelManager.h"
 #include "engine/files/TextFileWriter.h"
 #include "engine/files/XmlValues.h"
+#include "engine/input/InputDevice.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
 #include "nodes/landscape/Terrain.h"
 #include "platform/system/System.h"
+#include "scene/EditorGui.h"
 #include "scene/GfxTypeDesc.h"
+#include "scene/MarkerPlacement.h"
 #include "scene/RenderQueue.h"
+#include "scene/TransformGizmo.h"
 
 namespace {
 
 const char kPictureFolder[] = "Data/Textures/Grass/";
 const int kTuftVertices = 12;
+const float kFarthestPick = 5000.0f;
+const float kMarkerScale = 0.5f;
 
 class GrassType : public GfxTypeDesc {
  public:
@@ -103,13 +110,13 @@ void Grass::Load(const TiXmlElement* properties) {
   }
   RebuildAll();
   for (GrassLayer& layer : layers) BuildLayerMesh(layer);
-  if (!layers.empty()) selected = 0;
+  if (!layers.empty()) selectedLayer = 0;
 }
 
 void Grass::AttachTo(SceneNode* node) {
   RenderQueue::Instance().Add(this, nullptr, &RenderGfxEntry, RenderLevel);
   parent = node;
-  selected = -1;
+  selectedLayer = -1;
   pickedColumn = pickedRow = -1;
   brush = 5;
   time = 0;
@@ -142,6 +149,44 @@ void Grass::Render(float dt, int level) {
     g_EffectManager.EndPass(effect);
   }
   g_EffectManager.End(effect);
+  if (selected) DrawPickedPoint(*terrain);
+}
+
+void Grass::DrawPickedPoint(const Terrain& terrain) const {
+  if (pickedColumn < 0 || pickedColumn >= terrain.NumX || pickedRow < 0 || pickedRow >= terrain.NumZ) return;
+  const LandCell& point = terrain.Cell(pickedColumn, pickedRow);
+  const D3DXVECTOR3 local(point.x, point.Height, point.z);
+  D3DXVECTOR3 at;
+  D3DXVec3TransformCoord(&at, &local, &terrain.world);
+  D3DXMATRIX upright;
+  D3DXMatrixIdentity(&upright);
+  DrawMarker(marker, at, upright, kMarkerScale);
+}
+
+void Grass::SyncGizmo() { DisableGizmo(); }
+
+void Grass::OnEditorMouse(const MouseStep& step) {
+  if (!selected) return;
+  Pick(step.x, step.y);
+  EditorGui& gui = EditorGui::Current();
+  if (!g_InputDevice.IsMouseButtonDown(0) || !gui.IsInitialised() || gui.IsModal() ||
+      gui.IsMouseOverGui(step.pixelX, step.pixelY) || (gizmo && gizmo->IsDragging()))
+    return;
+  if (pickedColumn >= 0 && selectedLayer >= 0 && selectedLayer < static_cast<int>(layers.size()))
+    PaintPoint(pickedColumn, pickedRow);
+}
+
+void Grass::Pick(float cursorX, float cursorY) {
+  pickedColumn = pickedRow = -1;
+  Terrain* terrain = GetTerrain();
+  if (!terrain) return;
+  D3DXVECTOR3 origin, direction;
+  CursorRay(cursorX, cursorY, g_RenderDevice, origin, direction);
+  int c = 0, r = 0;
+  float distance = 0;
+  if (!terrain->PickCellByRay(origin, direction, c, r, distance) || distance >= kFarthestPick) return;
+  pickedColumn = c;
+  pickedRow = r;
 }
 
 void Grass::Release() { RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry); }
@@ -223,26 +268,26 @@ void Grass::AddLayer(const char* picture) {
   GrassLayer layer;
   layer.texture = g_TextureManager.Load(picture, kPictureFolder, true);
   layers.push_back(layer);
-  selected = static_cast<int>(layers.size()) - 1;
+  selectedLayer = static_cast<int>(layers.size()) - 1;
   RebuildAll();
 }
 
 void Grass::SetSelectedPicture(const char* picture) {
-  if (selected < 0 || selected >= static_cast<int>(layers.size())) return;
-  layers[selected].texture = g_TextureManager.Load(picture, kPictureFolder, true);
+  if (selectedLayer < 0 || selectedLayer >= static_cast<int>(layers.size())) return;
+  layers[selectedLayer].texture = g_TextureManager.Load(picture, kPictureFolder, true);
 }
 
 void Grass::DeleteSelectedLayer() {
-  if (selected < 0 || selected >= static_cast<int>(layers.size())) return;
-  layers.erase(layers.begin() + selected);
-  selected = -1;
+  if (selectedLayer < 0 || selectedLayer >= static_cast<int>(layers.size())) return;
+  layers.erase(layers.begin() + selectedLayer);
+  selectedLayer = -1;
   RebuildAll();
 }
 
 void Grass::PaintPoint(int c, int r) {
   Terrain* terrain = GetTerrain();
-  if (!terrain || selected < 0 || selected >= static_cast<int>(layers.size())) return;
-  GrassLayer& layer = layers[selected];
+  if (!terrain || selectedLayer < 0 || selectedLayer >= static_cast<int>(layers.size())) return;
+  GrassLayer& layer = layers[selectedLayer];
   FollowGrid(layer);
   if (c < 0 || r < 0 || c >= terrain->NumX || r >= terrain->NumZ) return;
   layer.density[c + r * terrain->NumX] = std::clamp(brush, 0, MaxDensity);

@@ -28,6 +28,10 @@ class Grass : public NodeGfx {
   void AttachTo(SceneNode* node) override;
   void Update(float dt, int code) override;
   void Render(float dt, int level) override;
+  void SyncGizmo() override;
+  // While selected: the point under the cursor is picked, and a press over
+  // the scene paints it with the brush value.
+  void OnEditorMouse(const MouseStep& step) override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 
@@ -44,9 +48,12 @@ class Grass : public NodeGfx {
   void DeleteSelectedLayer();
   // The selected layer's count at point (c, r) := the brush value.
   void PaintPoint(int c, int r);
+  // The terrain point of the quad under the cursor, nearer than 5000
+  // units; none when nothing is hit.
+  void Pick(float cursorX, float cursorY);
 
   std::vector<GrassLayer> layers;
-  int selected = -1;
+  int selectedLayer = -1;
   int brush = 5;
   int pickedColumn = -1, pickedRow = -1;
   float time = 0;
@@ -56,4 +63,6 @@ class Grass : public NodeGfx {
   // Remaps the layer's counts by column and row to the terrain's grid (new
   // points 0) when the grid differs from the one they were made for.
   void FollowGrid(GrassLayer& layer) const;
+  // The marker on the picked point.
+  void DrawPickedPoint(const Terrain& terrain) const;
 };

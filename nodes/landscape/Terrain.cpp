@@ -18,7 +18,7 @@
 
 namespace {
 
-const char kTextureFolder[] = "Data/Textures/Terra/";
+const char kBrushFile[] = "Data/Editor/Brushes.txt";
 const float kDefaultSize = 120.0f;
 const int kDefaultPoints = 18;
 // Update's box: the grid's rectangle, 5 units above and below the node.
@@ -82,11 +82,12 @@ void Terrain::Init() {
   marker = g_ModelManager.Load("Sphere.emd", "Data/Editor/Meshes/");
   layerCount = 1;
   snprintf(layers[0].TexName, sizeof layers[0].TexName, "%s", "Black.bmp");
-  layers[0].texture = g_TextureManager.Load(layers[0].TexName, kTextureFolder, true);
+  layers[0].texture = g_TextureManager.Load(layers[0].TexName, Terrain::TextureFolder, true);
   Resize(kDefaultSize, kDefaultSize, kDefaultPoints, kDefaultPoints);
   isFogged = true;
   fogColor = Color4(0.5f, 0.5f, 0.5f, 1.0f);
   fgDistance = 300.0f;
+  ReadBrushes(kBrushFile);
 }
 
 void Terrain::SaveProperties(TextFileWriter& writer) {
@@ -129,7 +130,11 @@ void Terrain::LoadProperties(const TiXmlElement* properties) {
 }
 
 void Terrain::Update(float dt, int code) {
-  if (transformDirty <= 0) return;
+  if (transformDirty > 0) PlaceInWorld();
+  if (strokeActive) StepStroke(dt);
+}
+
+void Terrain::PlaceInWorld() {
   --transformDirty;
   D3DXMATRIX scaling;
   D3DXMatrixScaling(&scaling, sx, sx, sx);
@@ -154,11 +159,11 @@ void Terrain::Release() {
 
 NodeTypeDesc* Terrain::GetDescriptor() { return &type; }
 
-void Terrain::Resize(float newSizeX, float newSizeZ, int newNumX, int newNumZ) {
+bool Terrain::Resize(float newSizeX, float newSizeZ, int newNumX, int newNumZ) {
   if (!IsValidSize(newSizeX) || !IsValidSize(newSizeZ) || !IsValidCount(newNumX) || !IsValidCount(newNumZ)) {
     g_Log.Write("Terrain %s: grid %i x %i over %f x %f refused", Name, newNumX, newNumZ,
                 static_cast<double>(newSizeX), static_cast<double>(newSizeZ));
-    return;
+    return false;
   }
   std::vector<LandCell> grown(static_cast<size_t>(newNumX) * static_cast<size_t>(newNumZ));
   for (int r = 0; r < newNumZ; ++r) {
@@ -200,6 +205,7 @@ void Terrain::Resize(float newSizeX, float newSizeZ, int newNumX, int newNumZ) {
   RebuildChunks();
   const BoundingBox local = {sizeX / 2, -sizeX / 2, highest, lowest, sizeZ / 2, -sizeZ / 2};
   TransformBoundingBox(box, local, rotation);
+  return true;
 }
 
 // The quad under the point by the drawn diagonal, its triangle by the
@@ -244,7 +250,7 @@ int Terrain::ReadLayers(const TiXmlElement* properties) {
     }
     TerraMaterial& layer = layers[count++];
     if (ReadStringProperty(material, "TexName", layer.TexName))
-      layer.texture = g_TextureManager.Load(layer.TexName, kTextureFolder, true);
+      layer.texture = g_TextureManager.Load(layer.TexName, Terrain::TextureFolder, true);
   }
   if (refused) g_Log.Write("Terrain %s: layers beyond %i ignored", Name, MaxLayers);
   return count;

@@ -30,6 +30,8 @@ class Terrain : public SceneNode {
   // Grid point counts a file may ask for along each axis.
   static constexpr int MinPoints = 2;
   static constexpr int MaxPoints = 513;
+  static constexpr float BrushRate = 1.25f;
+  static constexpr const char* TextureFolder = "Data/Textures/Terra/";
 
   // The type's descriptor, for the registration list.
   static NodeTypeDesc* Descriptor();
@@ -39,13 +41,21 @@ class Terrain : public SceneNode {
   void LoadProperties(const TiXmlElement* properties) override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // Position, rotation and the uniform scale from the gizmo's x scale.
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
+  // The brush stroke: started by a press over the terrain (not over the
+  // GUI), ended by the release of the left button.
+  void OnEditorMouse(const MouseStep& step) override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
   void RenderDepth();
 
   // Rebuilds the grid, keeping the layer and height of every point (c, r)
-  // the old grid had; new points get layer 1 and height 0.
-  void Resize(float newSizeX, float newSizeZ, int newNumX, int newNumZ);
+  // the old grid had; new points get layer 1 and height 0. False (logged,
+  // the grid kept) for counts outside MinPoints..MaxPoints or sizes not
+  // finite and above 0.
+  bool Resize(float newSizeX, float newSizeZ, int newNumX, int newNumZ);
   // The height of the drawn surface at local x/z; beyond the rectangle the
   // plane of the nearest border triangle continues.
   float GetHeightAt(float px, float pz) const;
@@ -75,6 +85,44 @@ class Terrain : public SceneNode {
   // give them; six vertices.
   void WriteQuadSplit(MeshVertex* out, int c, int r, float uLeft, float vTop, float uRight,
                       float vBottom) const;
+
+  // ---- Editing tools ------------------------------------------------------
+  // Brush index 0 and the brushes of the file; none when it cannot be opened.
+  void ReadBrushes(const char* path);
+  // -1 no tool, 0 raise, 1 lower, 2 paint; a tool keeps the editor's own
+  // clicks away (the editor-busy flag).
+  void ChooseTool(int tool);
+  // The brush centred on the cell under the cursor (viewport fractions);
+  // off the grid, a point of the last column or row within 4 clip units.
+  void PickBrushCells(float cursorX, float cursorY);
+  // The brush around the first selected cell; a brush index the file lacks
+  // keeps just that cell.
+  void ExpandBrush();
+  void ApplyBrushHeight(float amount);
+  // The quad (c, r) of the ray's nearest hit in front of its origin, both
+  // triangles of every quad taken through the world matrix, and the hit's
+  // distance; false for none.
+  bool PickCellByRay(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int& column, int& row,
+                     float& distance) const;
+  // The current layer onto the brush cells that paint; nothing without one.
+  void PaintBrush();
+  // A new layer (at most MaxLayers), or the current layer's picture
+  // replaced, from the picture the user chooses; false when cancelled or
+  // refused.
+  bool AddLayer();
+  bool ReloadLayer();
+  // The current layer removed: later layers and their slots move down, the
+  // points follow, and the removed layer's buffers wait in the vacated slot.
+  void DeleteLayer();
+  void SelectPreviousLayer();
+  void SelectNextLayer();
+  // The panel's rebuild: counts 2..513 and finite sizes above 0 only.
+  bool RebuildGrid(int newNumX, int newNumZ, float newSizeX, float newSizeZ);
+  // The fog's red, green or blue (0..2) from a 0..100 slider.
+  void SetFogChannel(int channel, int sliderValue);
+  void ToggleFog();
+  // "%f" of the text; 0 when it does not read.
+  void SetFogDistance(const char* text);
 
   const LandCell& Cell(int c, int r) const { return cells[c + r * NumX]; }
   LandCell& Cell(int c, int r) { return cells[c + r * NumX]; }
@@ -110,4 +158,11 @@ class Terrain : public SceneNode {
   // The layers' opaque or blended triangles, each layer with its texture.
   void DrawLayers(const TerraChunk& chunk, bool blended) const;
   void ReleaseBuffers();
+  // The world matrix and box from the transform.
+  void PlaceInWorld();
+  void StepStroke(float dt);
+  // The markers on the brush cells, added over the scene.
+  void DrawBrushOverlay();
+  void PickEdgePoints(float cursorX, float cursorY);
+  bool ChoosePicture(char* name);
 };

@@ -73,6 +73,7 @@ void Terrain::Render(float dt, int level) {
   g_EffectManager.SetFloat(effect, "fgDistance", fgDistance);
   for (const TerraChunk& chunk : chunks) DrawChunk(effect, chunk);
   g_RenderDevice.SetWorldMatrix(kept);
+  if (toolMode != -1) DrawBrushOverlay();
 }
 
 // Depth only, from the layers' opaque triangles.

@@ -12,12 +12,14 @@
 #include "engine/render/RenderMath.h"
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
-#include "nodes/logic/MarkerPlacement.h"
+#include "scene/GizmoExchange.h"
+#include "scene/MarkerPlacement.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
 #include "scene/RenderQueue.h"
 #include "scene/SceneState.h"
+#include "scene/TransformGizmo.h"
 #include "scene/ViewCamera.h"
 
 namespace {
@@ -152,15 +154,22 @@ void AnimScene::LoadProperties(const TiXmlElement* properties) {
 
 void AnimScene::Render(float dt, int level) {
   if (IsScenePlaying() || lookThrough || !(AreHelpersShown() || selected)) return;
+  if (keys.size() > 1) path.Draw();
   D3DXVECTOR3 position(x, y, z);
   DrawMarkerToHeight(marker.handle, position, rotation, 0.75f * ViewDepthScale(x, y, z, g_RenderDevice));
 }
 
+void AnimScene::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition | GizmoRotation); }
+
+void AnimScene::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition | GizmoRotation); }
+
+// While looking through the node, its box and the gizmo are off.
 void AnimScene::OnEditorKeys() {
   if (!selected) return;
   if (IsEditorKeyStruck(KeyF12)) {
     lookThrough = !lookThrough;
     boxShown = !lookThrough;
+    if (gizmo) gizmo->Enabled = !lookThrough;
   }
   if (IsEditorKeyStruck(KeySpace)) preview = !preview;
 }
@@ -226,6 +235,7 @@ void AnimScene::SetTime(float t) {
     BlendKeys(g, t);
   }
   AnglesFromRotation(rotation, D3DXVECTOR3(0, 0, 1), yaw, pitch);
+  if (selected) SyncGizmo();
 }
 
 void AnimScene::BlendKeys(int g, float t) {
@@ -312,6 +322,7 @@ void AnimScene::FreeFlight(float dt) {
   if (IsEditorKeyHeld(KeyA)) position += side * step;
   if (IsEditorKeyHeld(KeyD)) position -= side * step;
   SetPosition(position.x, position.y, position.z);
+  SyncGizmo();
 }
 
 void AnimScene::Publish() {

@@ -22,6 +22,8 @@ class AnimScene : public SceneNode {
   void SaveProperties(TextFileWriter& writer) override;
   void LoadProperties(const TiXmlElement* properties) override;
   void Render(float dt, int level) override;
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
   void OnEditorKeys() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

@@ -7,10 +7,11 @@
 #include "engine/render/RenderMath.h"
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
-#include "nodes/logic/MarkerPlacement.h"
+#include "nodes/logic/PathOwnerEditing.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
+#include "scene/TransformGizmo.h"
 #include "scene/ViewCamera.h"
 
 namespace {
@@ -76,13 +77,7 @@ void CameraTrack::LoadProperties(const TiXmlElement* properties) {
 
 void CameraTrack::Render(float dt, int level) {
   if (!selected || lookThrough) return;
-  if (path.recordCount > 2) {
-    D3DXVECTOR3 position(motion.x, motion.y, motion.z);
-    D3DXMATRIX turn;
-    D3DXMatrixRotationQuaternion(&turn, &motion.orientation);
-    DrawMarker(marker.handle, position, turn,
-               0.35f * ViewDepthScale(position.x, position.y, position.z, g_RenderDevice));
-  }
+  DrawOwnedPath(path, motion, marker.handle, gizmo);
 }
 
 void CameraTrack::Update(float dt, int code) {
@@ -93,8 +88,24 @@ void CameraTrack::Update(float dt, int code) {
   if (lookThrough) PublishCamera();
 }
 
+void CameraTrack::ApplyGizmo() {
+  if (gizmo) path.ApplyGizmo(*gizmo);
+}
+
+void CameraTrack::SyncGizmo() {
+  if (!gizmo) return;
+  gizmo->Enabled = selected && !lookThrough;
+  path.SyncGizmo(gizmo);
+}
+
+void CameraTrack::OnEditorMouse(const MouseStep& step) {
+  if (selected && PickOnPath(path, step, gizmo)) SyncGizmo();
+}
+
 void CameraTrack::OnEditorKeys() {
-  if (selected && IsEditorKeyStruck(KeyF12)) ToggleLookThrough();
+  if (!selected) return;
+  RunPathKeys(*this, path, true);
+  if (IsEditorKeyStruck(KeyF12)) ToggleLookThrough();
 }
 
 void CameraTrack::Release() {
@@ -121,5 +132,6 @@ void CameraTrack::ToggleLookThrough() {
   if (!path.CanTravel()) return;
   lookThrough = !lookThrough;
   if (lookThrough) Restart(0);
+  SyncGizmo();
   g_RenderDevice.SetPerspective(lookThrough ? FOV : DefaultFieldOfView, NearPlane, FarPlane);
 }

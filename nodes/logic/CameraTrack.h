@@ -17,6 +17,10 @@ class CameraTrack : public SceneNode {
   void LoadProperties(const TiXmlElement* properties) override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  void ApplyGizmo() override;
+  // Enabled only while selected and not looked through.
+  void SyncGizmo() override;
+  void OnEditorMouse(const MouseStep& step) override;
   void OnEditorKeys() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

@@ -7,6 +7,7 @@
 #include "engine/files/XmlValues.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
+#include "nodes/logic/PathOwnerEditing.h"
 #include "nodes/logic/Track.h"
 #include "scene/CommandDelivery.h"
 #include "scene/GfxTypeDesc.h"
@@ -14,6 +15,7 @@
 #include "scene/RenderQueue.h"
 #include "scene/SceneManager.h"
 #include "scene/SceneState.h"
+#include "scene/TransformGizmo.h"
 
 namespace {
 
@@ -98,11 +100,25 @@ void GFXTrack::Update(float dt, int code) {
 void GFXTrack::Render(float dt, int level) {
   if (!selected) return;
   Track* track = FindTrack();
-  if (!track || selectedAction < 0 || selectedAction >= static_cast<int>(actions.size())) return;
+  if (!track) return;
+  track->path.Draw();
+  if (selectedAction < 0 || selectedAction >= static_cast<int>(actions.size())) return;
   const int index = actions[selectedAction].index;
   if (index < 1 || index > track->path.SegmentCount()) return;
   D3DXVECTOR3 key = track->path.RecordPosition(3 * index);
   g_RenderDevice.DrawSphere(key.x, key.y, key.z, ActionSphereRadius, ActionSphereColour);
+}
+
+void GFXTrack::SyncGizmo() { DisableGizmo(); }
+
+// A hit on record 0 or nothing gives no key; otherwise the key the record
+// belongs to by its index.
+void GFXTrack::OnEditorMouse(const MouseStep& step) {
+  if (!selected || selectedAction < 0 || selectedAction >= static_cast<int>(actions.size())) return;
+  Track* track = FindTrack();
+  if (!track || !PickOnPath(track->path, step, gizmo)) return;
+  const int record = track->path.selectedRecord;
+  actions[selectedAction].index = record == 0 ? -1 : record / 3;
 }
 
 void GFXTrack::BeginPlay() {

@@ -23,6 +23,9 @@ class GFXTrack : public NodeGfx {
   void AttachTo(SceneNode* node) override;
   void Update(float dt, int code) override;
   void Render(float dt, int level) override;
+  void SyncGizmo() override;
+  // Picks the key of the selected action on the track's path.
+  void OnEditorMouse(const MouseStep& step) override;
   void BeginPlay() override;
   void EndPlay() override;
   void Release() override;

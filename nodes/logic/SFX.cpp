@@ -5,6 +5,7 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/render/RenderDevice.h"
+#include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
@@ -144,6 +145,10 @@ void SFX::SetActive(bool isActive) {
   else
     g_SoundManager.StopSample(sample);
 }
+
+void SFX::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition); }
+
+void SFX::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition); }
 
 void SFX::BeginPlay() {
   fadeIn = 0;

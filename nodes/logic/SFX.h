@@ -18,6 +18,8 @@ class SFX : public SceneNode {
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
   void SetActive(bool active) override;
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
   void BeginPlay() override;
   void EndPlay() override;
   void Release() override;

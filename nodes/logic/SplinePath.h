@@ -68,6 +68,43 @@ class SplinePath {
   // After a copy: a line buffer of its own, so the copy draws its own path.
   void TakeOwnLineBuffer();
 
+  // ---- Editing (editor) ------------------------------------------------------
+  // Positions given here are stored as record positions (the offset then
+  // shifts them); only ApplyGizmo takes the offset off.
+  // The line strip and the record markers.
+  void Draw() const;
+  // Selects the record or tangent point under the cursor (viewport
+  // fractions) nearest the camera; neither when none is hit.
+  void PickPoint(float cursorX, float cursorY);
+  // A key carries its handles (the line buffer is left to the caller); a
+  // handle turns its partner away from itself, keeping the partner's length.
+  void MoveSelectedPointTo(float px, float py, float pz);
+  void MoveSelectedPointBy(float dx, float dy, float dz);
+  // Removes the selected key with its arriving handle and the handle before
+  // it; refused below 2 records open or 8 looped.
+  void DeleteSelectedPoint();
+  void ToggleLoop();
+  // Over the records, wrapping; a looped path's closing key is skipped.
+  void SelectNext();
+  void SelectPrevious();
+  void ToggleTangentPoint();
+  void SetTangentPoint(float px, float py, float pz);
+  void ToggleAutoTangent();
+  void ToggleUseRotation();
+  void ApplySpeedToAll();
+  // FreezeTime within 0..100, Speed within 0..35; key 0's also on the closing key.
+  void AdjustFreezeTime(float delta);
+  void AdjustSpeed(float delta);
+  void SetSpeed(float value);
+  // Keeps the gizmo and puts into it the selected record (with its turn),
+  // the selected tangent point, or with nothing selected the offset.
+  void SyncGizmo(TransformGizmo* link);
+  // The selection (or with nothing selected the offset) takes the gizmo's place.
+  void ApplyGizmo(const TransformGizmo& link);
+  bool IsKeySelected() const;
+  // The last record of a looped path, which stands on key 0.
+  bool IsClosingRecord(int index) const;
+
   int SegmentCount() const { return segmentCount; }
   float SegmentLength(int segment) const;
   // The record position plus the offset.
@@ -108,4 +145,14 @@ class SplinePath {
   void FillLineBuffer() const;
   void ComputeSegmentLengths();
   void AppendPoint(const TiXmlElement* element);
+  // The key a handle belongs to (the closing key's is key 0).
+  int KeyOfHandle(int handle) const;
+  // The handle on the other side of the same key, -1 for none.
+  int PartnerOfHandle(int handle) const;
+  void TurnPartner(int handle);
+  bool IsShownHandle(int index) const;
+  bool HitsCursor(const D3DXVECTOR3& point, const D3DXMATRIX& toClip, float cursorX, float cursorY,
+                  float& depth) const;
+  void MoveRecordBy(int index, const D3DXVECTOR3& delta);
+  void CopyKeyZeroToClosing();
 };

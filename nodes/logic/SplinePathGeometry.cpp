@@ -17,20 +17,6 @@ const float OpenEndShare = 0.85f;
 const float InsertedHandleReach = 7.0f;
 const int CurveVertices = 50;
 
-D3DXVECTOR3 PositionOf(const SplinePoint& point) { return D3DXVECTOR3(point.x, point.y, point.z); }
-
-void SetPosition(SplinePoint& point, const D3DXVECTOR3& position) {
-  point.x = position.x;
-  point.y = position.y;
-  point.z = position.z;
-}
-
-D3DXVECTOR3 Normalised(const D3DXVECTOR3& v) {
-  D3DXVECTOR3 out;
-  D3DXVec3Normalize(&out, &v);
-  return out;
-}
-
 MeshVertex LineVertex(const D3DXVECTOR3& p) { return {p.x, p.y, p.z, p.x, p.y, p.z, 0xFFFFFFFF, 0, 0}; }
 
 }  // namespace
@@ -97,37 +83,38 @@ void SplinePath::ComputeSegmentLengths() {
 void SplinePath::GenerateTangents() {
   const int n = segmentCount;
   if (n == 0) return;
-  auto key = [this](int j) { return PositionOf(points[3 * j]); };
+  auto key = [this](int j) { return points[3 * j].Position(); };
   if (n == 1) {
     D3DXVECTOR3 d = key(1) - key(0);
-    D3DXVECTOR3 reach = Normalised(d) * (HandleShare * Vec3Length(d));
-    if (points[3].autoGenTangent) SetPosition(points[2], key(1) - reach);
-    if (points[0].autoGenTangent) SetPosition(points[1], key(0) + reach);
+    D3DXVECTOR3 reach = Vec3Normalised(d) * (HandleShare * Vec3Length(d));
+    if (points[3].autoGenTangent) points[2].SetPosition(key(1) - reach);
+    if (points[0].autoGenTangent) points[1].SetPosition(key(0) + reach);
   } else {
     for (int j = 0; j < n; ++j) {
       if (!points[3 * j].autoGenTangent) continue;
       D3DXVECTOR3 previous = key(j == 0 ? n - 1 : j - 1);
-      D3DXVECTOR3 direction = Normalised(key(j + 1) - previous);
-      SetPosition(points[3 * j + 1], key(j) + direction * (HandleShare * Vec3Length(key(j + 1) - key(j))));
+      D3DXVECTOR3 direction = Vec3Normalised(key(j + 1) - previous);
+      points[3 * j + 1].SetPosition(key(j) + direction * (HandleShare * Vec3Length(key(j + 1) - key(j))));
       D3DXVECTOR3 before = key(j) - direction * (HandleShare * Vec3Length(previous - key(j)));
       if (j > 0) {
-        SetPosition(points[3 * j - 1], before);
+        points[3 * j - 1].SetPosition(before);
       } else if (Loped) {
-        SetPosition(points[3 * n - 1], before);
+        points[3 * n - 1].SetPosition(before);
       }
     }
   }
   if (Loped) return;
   if (points[0].autoGenTangent)
-    SetPosition(points[1], key(0) + (PositionOf(points[2]) - key(0)) * OpenEndShare);
+    points[1].SetPosition(key(0) + (points[2].Position() - key(0)) * OpenEndShare);
   if (points[3 * n].autoGenTangent) {
-    SetPosition(points[3 * n - 1], key(n) + (PositionOf(points[3 * n - 2]) - key(n)) * OpenEndShare);
+    points[3 * n - 1].SetPosition(key(n) + (points[3 * n - 2].Position() - key(n)) * OpenEndShare);
   }
 }
 
 bool SplinePath::InsertPoint(float px, float py, float pz, float yaw, float pitch, float keyTime) {
   if (selectedRecord < 0 || selectedRecord >= recordCount) return false;
   if (selectedRecord % 3 != 0) {
+    SyncGizmo(gizmo);
     Restart(0);
     return false;
   }
@@ -143,26 +130,27 @@ bool SplinePath::InsertPoint(float px, float py, float pz, float yaw, float pitc
   const D3DXVECTOR3 position(px, py, pz);
   const int newKey = atEnd ? at + 2 : at + 1;
   SplinePoint added;
-  SetPosition(added, position);
+  added.SetPosition(position);
   added.autoGenTangent = true;
   added.keyTime = keyTime;
   points[newKey] = added;
   SetPointRotation(newKey, yaw, pitch);
   SplinePoint handle;
   if (atEnd) {
-    SetPosition(handle, PositionOf(points[at - 1]));
+    handle.SetPosition(points[at - 1].Position());
     points[at] = handle;
-    SetPosition(handle, position);
+    handle.SetPosition(position);
     points[at + 1] = handle;
   } else {
-    D3DXVECTOR3 along = Normalised(PositionOf(points[at + 4]) - PositionOf(points[at + 3]));
-    SetPosition(handle, position - along * InsertedHandleReach);
+    D3DXVECTOR3 along = Vec3Normalised(points[at + 4].Position() - points[at + 3].Position());
+    handle.SetPosition(position - along * InsertedHandleReach);
     points[at] = handle;
-    SetPosition(handle, position + along * InsertedHandleReach);
+    handle.SetPosition(position + along * InsertedHandleReach);
     points[at + 2] = handle;
   }
   selectedRecord = newKey;
   Rebuild();
+  SyncGizmo(gizmo);
   Restart(0);
   return true;
 }
@@ -184,7 +172,7 @@ void SplinePath::SetPointRotation(int index, float yaw, float pitch) {
 }
 
 void SplinePath::PlaceFirstKey(float px, float py, float pz, float yaw, float pitch) {
-  SetPosition(points[0], D3DXVECTOR3(px, py, pz));
+  points[0].SetPosition(D3DXVECTOR3(px, py, pz));
   points[0].autoGenTangent = true;
   SetPointRotation(0, yaw, pitch);
 }

@@ -2,7 +2,16 @@
 // or, between keys, a Bezier handle of which only the position counts.
 #pragma once
 
+#include "platform/d3dx9/D3DX9Math.h"
+
 struct SplinePoint {
+  D3DXVECTOR3 Position() const { return D3DXVECTOR3(x, y, z); }
+  void SetPosition(const D3DXVECTOR3& p) {
+    x = p.x;
+    y = p.y;
+    z = p.z;
+  }
+
   float x = 0, y = 0, z = 0;
   float qx = 0, qy = 0, qz = 0, qw = 1;
   // Seconds a traveller stands still on arriving at this key.

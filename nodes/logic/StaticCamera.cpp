@@ -7,6 +7,7 @@
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
 #include "platform/system/System.h"
+#include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
@@ -107,6 +108,10 @@ void StaticCamera::Update(float dt, int code) {
   if (IsScenePlaying()) timeLeft = std::fmax(timeLeft - dt, 0.0f);
 }
 
+void StaticCamera::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition | GizmoRotation); }
+
+void StaticCamera::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition | GizmoRotation); }
+
 void StaticCamera::OnEditorKeys() {
   if (!selected) return;
   if (IsEditorKeyStruck(KeyF12)) {
@@ -151,4 +156,5 @@ void StaticCamera::TakeEditorCamera() {
   D3DXMATRIX view;
   BuildLookAtMatrix(view, D3DXVECTOR3(0, 0, 0), direction, D3DXVECTOR3(0, 1, 0));
   D3DXMatrixInverse(&rotation, nullptr, &view);
+  SyncGizmo();
 }

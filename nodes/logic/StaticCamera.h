@@ -13,6 +13,8 @@ class StaticCamera : public SceneNode {
   void Init() override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
   void OnEditorKeys() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

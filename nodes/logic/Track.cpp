@@ -1,11 +1,10 @@
 #include "nodes/logic/Track.h"
 
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderMath.h"
-#include "nodes/logic/MarkerPlacement.h"
+#include "nodes/logic/PathOwnerEditing.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
+#include "scene/TransformGizmo.h"
 #include "scene/ViewCamera.h"
 
 namespace {
@@ -53,12 +52,7 @@ void Track::SaveProperties(TextFileWriter& writer) { path.WriteXml(writer); }
 void Track::LoadProperties(const TiXmlElement* properties) { path.ReadXml(properties); }
 
 void Track::Render(float dt, int level) {
-  if (!selected || path.recordCount <= 2) return;
-  D3DXVECTOR3 position(motion.x, motion.y, motion.z);
-  D3DXMATRIX turn;
-  D3DXMatrixRotationQuaternion(&turn, &motion.orientation);
-  DrawMarker(marker.handle, position, turn,
-             0.35f * ViewDepthScale(position.x, position.y, position.z, g_RenderDevice));
+  if (selected) DrawOwnedPath(path, motion, marker.handle, gizmo);
 }
 
 // The moving marker previews the flight while the node is selected.
@@ -67,6 +61,24 @@ void Track::Update(float dt, int code) {
   if (!selected || !path.CanTravel()) return;
   Advance(dt);
   if (motion.ended) Restart(0);
+}
+
+void Track::ApplyGizmo() {
+  if (gizmo) path.ApplyGizmo(*gizmo);
+}
+
+void Track::SyncGizmo() {
+  if (!gizmo) return;
+  gizmo->Enabled = true;
+  path.SyncGizmo(gizmo);
+}
+
+void Track::OnEditorMouse(const MouseStep& step) {
+  if (selected && PickOnPath(path, step, gizmo)) SyncGizmo();
+}
+
+void Track::OnEditorKeys() {
+  if (selected) RunPathKeys(*this, path, false);
 }
 
 void Track::Release() {

@@ -13,6 +13,10 @@ class Track : public SceneNode {
   void LoadProperties(const TiXmlElement* properties) override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
+  void OnEditorMouse(const MouseStep& step) override;
+  void OnEditorKeys() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
   // The type's descriptor, for the registration list.

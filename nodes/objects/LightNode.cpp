@@ -1,5 +1,6 @@
 #include "nodes/objects/LightNode.h"
 
+#include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
@@ -18,6 +19,10 @@ void LightNode::Render(float dt, int level) {
 }
 
 void LightNode::Update(float dt, int code) { marker.Step(*this, TakesRotation()); }
+
+void LightNode::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition | (TakesRotation() ? GizmoRotation : 0)); }
+
+void LightNode::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition | (TakesRotation() ? GizmoRotation : 0)); }
 
 void LightNode::Release() {
   RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr);

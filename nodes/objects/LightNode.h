@@ -13,6 +13,9 @@ class LightNode : public SceneNode {
 
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // The position, and the rotation for a type that takes one.
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
   void Release() override;
 
   Color4 color;

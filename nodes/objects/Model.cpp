@@ -13,6 +13,7 @@
 #include "engine/assets/ModelManager.h"
 #include "engine/render/RenderMath.h"
 #include "scene/CommandDelivery.h"
+#include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
@@ -82,6 +83,14 @@ void Model::Update(float dt, int code) {
   }
   if (IsScenePlaying()) ramps.Step(dt, power, color);
   if (controller) controller->Update(dt);
+}
+
+void Model::ApplyGizmo() {
+  if (freeToMove) TakeFromGizmo(*this, GizmoPosition | GizmoRotation | GizmoScale);
+}
+
+void Model::SyncGizmo() {
+  if (freeToMove) PutIntoGizmo(*this, GizmoPosition | GizmoRotation | GizmoScale);
 }
 
 void Model::BeginPlay() {

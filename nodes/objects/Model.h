@@ -30,6 +30,10 @@ class Model : public SceneNode {
   void LoadProperties(const TiXmlElement* properties) override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // Only while the node is free to move: position, rotation and the x
+  // scale come back; all three scales go into the gizmo.
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;

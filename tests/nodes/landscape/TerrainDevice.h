@@ -1,11 +1,14 @@
 // Terrains on the screen-node test device: made through their descriptor
-// (clones too) and destroyed at the end, with their buffers read back.
+// (clones too), extensions attached through theirs, all destroyed at the
+// end, with their buffers read back.
 #pragma once
 
 #include <vector>
 
 #include "engine/render/BufferManager.h"
 #include "nodes/landscape/Terrain.h"
+#include "scene/GfxTypeDesc.h"
+#include "scene/NodeGfx.h"
 #include "scene/NodeTypeDesc.h"
 #include "tests/support/ScreenNodeDevice.h"
 
@@ -14,6 +17,8 @@ namespace test {
 class TerrainDevice : public ScreenNodeDevice {
  protected:
   void TearDown() override {
+    for (NodeGfx* extension : extensions_) DestroyGfx(extension);
+    extensions_.clear();
     for (SceneNode* node : clones_) DestroyNode(node);
     clones_.clear();
     ScreenNodeDevice::TearDown();
@@ -24,6 +29,21 @@ class TerrainDevice : public ScreenNodeDevice {
   Terrain* Clone(Terrain* source) {
     Terrain* copy = static_cast<Terrain*>(Terrain::Descriptor()->Clone(source));
     clones_.push_back(copy);
+    return copy;
+  }
+
+  template <class T>
+  T* Attach(Terrain* terrain) {
+    T* extension = static_cast<T*>(T::Descriptor()->Create());
+    extension->AttachTo(terrain);
+    extensions_.push_back(extension);
+    return extension;
+  }
+
+  template <class T>
+  T* CloneOf(T* source) {
+    T* copy = static_cast<T*>(T::Descriptor()->Clone(source));
+    extensions_.push_back(copy);
     return copy;
   }
 
@@ -44,6 +64,7 @@ class TerrainDevice : public ScreenNodeDevice {
 
  private:
   std::vector<SceneNode*> clones_;
+  std::vector<NodeGfx*> extensions_;
 };
 
 }  // namespace test

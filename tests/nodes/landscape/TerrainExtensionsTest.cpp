@@ -9,34 +9,12 @@
 #include "nodes/landscape/GlobalShadow.h"
 #include "nodes/landscape/Grass.h"
 #include "nodes/landscape/TerraHide.h"
-#include "scene/GfxTypeDesc.h"
 #include "scene/RenderQueue.h"
 #include "tests/nodes/landscape/TerrainDevice.h"
 
 namespace {
 
-class TerrainExtensionsTest : public test::TerrainDevice {
- protected:
-  void TearDown() override {
-    for (NodeGfx* extension : extensions_) DestroyGfx(extension);
-    extensions_.clear();
-    TerrainDevice::TearDown();
-  }
-  template <class T>
-  T* Attach(Terrain* terrain) {
-    T* extension = static_cast<T*>(T::Descriptor()->Create());
-    extension->AttachTo(terrain);
-    extensions_.push_back(extension);
-    return extension;
-  }
-  template <class T>
-  T* CloneOf(T* source) {
-    T* copy = static_cast<T*>(T::Descriptor()->Clone(source));
-    extensions_.push_back(copy);
-    return copy;
-  }
-  std::vector<NodeGfx*> extensions_;
-};
+using TerrainExtensionsTest = test::TerrainDevice;
 
 // A 21 x 21 grid over 20 x 20: cells of one unit, point (c, r) at (c - 10, 10 - r).
 Terrain* UnitGrid(Terrain* terrain) {
@@ -138,7 +116,7 @@ TEST_F(TerrainExtensionsTest, GrassBuildsFourTrianglesATuft) {
   EXPECT_EQ(3, grass->layers[0].density[4 + 2 * 20]);  // point 40 of 18 x 18 is (4, 2)
 
   Grass* copy = CloneOf(grass);
-  copy->selected = 0;
+  copy->selectedLayer = 0;
   copy->DeleteSelectedLayer();
   EXPECT_EQ(2u, grass->layers.size());
   EXPECT_NE(grass->layers[1].chunks[0].vertexBuffer, copy->layers[0].chunks[0].vertexBuffer);

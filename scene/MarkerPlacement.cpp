@@ -1,4 +1,4 @@
-#include "nodes/logic/MarkerPlacement.h"
+#include "scene/MarkerPlacement.h"
 
 #include "engine/assets/EmdMesh.h"
 #include "engine/assets/ModelManager.h"

@@ -1,5 +1,5 @@
-// The editor marker mesh of the camera and track nodes drawn elsewhere than at
-// its node (a traveller, a key).
+// An editor marker mesh drawn elsewhere than at its node: a traveller or a
+// key of a path, the cells under a terrain brush, a picked grass point.
 #pragma once
 
 #include "engine/assets/ModelHandle.h"

@@ -1,0 +1,29 @@
+#include "scene/EditorGui.h"
+
+#include "gui/GuiListener.h"
+#include "gui/GuiRoot.h"
+
+namespace {
+
+EditorGui* g_installed = nullptr;
+
+}  // namespace
+
+bool EditorGui::IsInitialised() { return g_GuiListener.target == &g_GuiRoot; }
+
+int EditorGui::MouseState() { return g_GuiRoot.mouseState; }
+
+int EditorGui::LastEventCode() { return g_GuiRoot.lastEventCode; }
+
+bool EditorGui::IsMouseOverGui(int pixelX, int pixelY) {
+  return g_GuiRoot.IsMouseOverGui(static_cast<float>(pixelX), static_cast<float>(pixelY));
+}
+
+bool EditorGui::IsModal() { return g_GuiRoot.modalMode != GuiRoot::NoModalDialog; }
+
+EditorGui& EditorGui::Current() {
+  static EditorGui root;
+  return g_installed ? *g_installed : root;
+}
+
+void EditorGui::Install(EditorGui* answers) { g_installed = answers; }
