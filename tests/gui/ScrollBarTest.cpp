@@ -31,17 +31,19 @@ TEST_F(ScrollBarScript, ThumbAndTravelFollowTheRangeAndDragsMoveByRangePerTravel
     float length;
     int range;
     float thumb, travel;
-    // A press on the track at `from` along the bar, then one move by `by`.
+    // From position `start`, a press on the track at `from` along the bar,
+    // then one move by `by`.
+    int start;
     float from, by;
     int position;
   };
   const Case cases[] = {
-      {ScrollBar::Vertical, 200, 100, 68, 100, 150, 10, 10},
-      {ScrollBar::Vertical, 200, 1000, 30, 138, 150, 10, 72},
-      {ScrollBar::Vertical, 200, 1000, 30, 138, 150, -10, 0},
-      {ScrollBar::Horizontal, 300, 100, 168, 100, 250, 25, 25},
-      {ScrollBar::Vertical, 200, 0, 168, 0, 150, 10, 0},
-      {ScrollBar::Vertical, 40, 100, 30, -22, 120, 10, 0},
+      {ScrollBar::Vertical, 200, 100, 68, 100, 0, 150, 10, 10},
+      {ScrollBar::Vertical, 200, 1000, 30, 138, 0, 150, 10, 72},
+      {ScrollBar::Vertical, 200, 1000, 30, 138, 0, 150, -10, 0},
+      {ScrollBar::Horizontal, 300, 100, 168, 100, 0, 250, 25, 25},
+      {ScrollBar::Vertical, 200, 0, 168, 0, 0, 150, 10, 0},
+      {ScrollBar::Vertical, 40, 100, 30, -22, 50, 120, 10, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "length " << c.length << " range " << c.range << " by " << c.by);
@@ -54,7 +56,12 @@ TEST_F(ScrollBarScript, ThumbAndTravelFollowTheRangeAndDragsMoveByRangePerTravel
     Step move = vertical ? Move(across, c.from + c.by, {"bar:8"}) : Move(c.from + c.by, across, {"bar:8"});
     Step release =
         vertical ? Release(across, c.from + c.by, {"bar:8"}) : Release(c.from + c.by, across, {"bar:8"});
-    RunScript([&] { bar = Build(c.style, c.length, c.range); }, {press, move, release});
+    RunScript(
+        [&] {
+          bar = Build(c.style, c.length, c.range);
+          bar->SetValue(c.start);
+        },
+        {press, move, release});
     EXPECT_EQ(bar->thumbLength, c.thumb);
     EXPECT_EQ(bar->GetValue(), c.position);
     EXPECT_FALSE(bar->dragging);
