@@ -1,8 +1,13 @@
 #include "nodes/NodeTypes.h"
 
 #include "nodes/landscape/Decals.h"
+#include "nodes/landscape/FlatOcean.h"
 #include "nodes/landscape/GlobalShadow.h"
 #include "nodes/landscape/Grass.h"
+#include "nodes/landscape/Ocean.h"
+#include "nodes/landscape/ProjTexture.h"
+#include "nodes/landscape/Reflection.h"
+#include "nodes/landscape/SkyBox.h"
 #include "nodes/landscape/TerraHide.h"
 #include "nodes/landscape/Terrain.h"
 #include "nodes/logic/AnimScene.h"
@@ -17,12 +22,18 @@
 #include "nodes/logic/Track.h"
 #include "nodes/logic/Triger.h"
 #include "nodes/objects/AmbientLight.h"
+#include "nodes/objects/Attach.h"
 #include "nodes/objects/Back2D.h"
+#include "nodes/objects/BillBoards.h"
 #include "nodes/objects/DOF.h"
 #include "nodes/objects/DirectionLight.h"
 #include "nodes/objects/Fade.h"
 #include "nodes/objects/Glow.h"
 #include "nodes/objects/Model.h"
+#include "nodes/objects/ParticaleBoxEmmiter.h"
+#include "nodes/objects/ParticaleEmmiter.h"
+#include "nodes/objects/ParticaleModelBoxEmmiter.h"
+#include "nodes/objects/ParticaleModelEmmiter.h"
 #include "nodes/objects/PointLight.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
@@ -40,7 +51,15 @@
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
+  nodes.Register(BillBoards::Descriptor());
+  nodes.Register(ParticaleBoxEmmiter::Descriptor());
+  nodes.Register(ParticaleEmmiter::Descriptor());
+  nodes.Register(ParticaleModelBoxEmmiter::Descriptor());
+  nodes.Register(ParticaleModelEmmiter::Descriptor());
   nodes.Register(Terrain::Descriptor());
+  nodes.Register(FlatOcean::Descriptor());
+  nodes.Register(Ocean::Descriptor());
+  nodes.Register(SkyBox::Descriptor());
   nodes.Register(AmbientLight::Descriptor());
   nodes.Register(DirectionLight::Descriptor());
   nodes.Register(PointLight::Descriptor());
@@ -63,5 +82,8 @@ void RegisterSceneTypes() {
   extensions.Register(Grass::Descriptor());
   extensions.Register(GlobalShadow::Descriptor());
   extensions.Register(TerraHide::Descriptor());
+  extensions.Register(ProjTexture::Descriptor());
+  extensions.Register(Reflection::Descriptor());
   extensions.Register(GFXTrack::Descriptor());
+  extensions.Register(Attach::Descriptor());
 }

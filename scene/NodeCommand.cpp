@@ -15,3 +15,9 @@ NodeCommand::NodeCommand(const char* commandName, int count, const char* const* 
   argCount = count < 0 ? 0 : (count > MaxArgs ? MaxArgs : count);
   for (int i = 0; texts && i < argCount; ++i) CopyBounded(args[i], texts[i]);
 }
+
+float CommandArgValue(const CommandArg& arg) {
+  float value = 0.0f;
+  if (std::sscanf(arg, "%f", &value) != 1) return 0.0f;
+  return value;
+}

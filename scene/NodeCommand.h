@@ -15,3 +15,6 @@ struct NodeCommand {
   int argCount = 0;
   CommandArg args[MaxArgs] = {};
 };
+
+// The argument read with "%f"; text that is no number reads as 0.
+float CommandArgValue(const CommandArg& arg);

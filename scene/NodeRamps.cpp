@@ -3,21 +3,9 @@
 #include <strings.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/render/RenderMath.h"
 #include "scene/SceneState.h"
-
-namespace {
-
-// "%f" of the argument; text that is no number reads as 0.
-float ReadArg(const CommandArg& arg) {
-  float value = 0.0f;
-  if (std::sscanf(arg, "%f", &value) != 1) return 0.0f;
-  return value;
-}
-
-}  // namespace
 
 NodeRamps::NodeRamps(AppearRule rule, bool takesColor) : rule_(rule), takesColor_(takesColor) {}
 
@@ -38,22 +26,22 @@ bool NodeRamps::HandleCommand(const char* command, int argCount, const CommandAr
   if (appear || strcasecmp(command, "vanish") == 0) {
     if (argCount < 1) return true;
     const float target = appear ? 1.0f : 0.0f;
-    const float t = ReadArg(args[0]);
+    const float t = CommandArgValue(args[0]);
     const float rate = rule_ == RateInverseTime ? (t > 0.0f ? 1.0f / t : 1.0f) : RateFor(target - power, t);
     SetPowerTarget(target, rate);
     return true;
   }
   if (strcasecmp(command, "setPower") == 0) {
     if (argCount < 2) return true;
-    const float target = ReadArg(args[0]);
-    SetPowerTarget(target, RateFor(target - power, ReadArg(args[1])));
+    const float target = CommandArgValue(args[0]);
+    SetPowerTarget(target, RateFor(target - power, CommandArgValue(args[1])));
     return true;
   }
   if (!takesColor_ || strcasecmp(command, "setColor") != 0) return false;
   if (argCount < 4 || !color) return true;
-  const float t = ReadArg(args[3]);
+  const float t = CommandArgValue(args[3]);
   for (int channel = 0; channel < 3; ++channel) {
-    color_[channel].target = ReadArg(args[channel]) / 255.0f;
+    color_[channel].target = CommandArgValue(args[channel]) / 255.0f;
     color_[channel].rate = RateFor(color_[channel].target - color[channel], t);
   }
   return true;

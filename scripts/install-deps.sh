@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs every Debian package that building, running and testing Tessary needs.
-# libirrlicht-dev is for the peer benchmarks in bench/peer only: nothing else
-# links it, and they are left out where it is missing.
+# libirrlicht-dev and libfftw3-dev are for the peer benchmarks only (bench/):
+# nothing of ours links them, neither tessary nor a tool nor a test, and those
+# benchmarks are left out where they are missing.
 set -e
 PACKAGES="
   build-essential cmake ninja-build pkg-config git
@@ -10,6 +11,7 @@ PACKAGES="
   libsdl2-dev libgtk-3-dev libx11-dev libxext-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libtinyxml-dev libarchive-dev libstb-dev libsndfile1-dev zlib1g-dev libcrypt-dev locales
+  libfftw3-dev
   fonts-dejavu-core
   xvfb xauth libarchive-tools
   libirrlicht-dev

@@ -172,6 +172,9 @@ void Device::InvalidateGl() {
   for (bool& sampler : samplerDirty_) sampler = true;
   for (unsigned& name : boundTextures_) name = 0;
   for (uint64_t& version : versions_) ++version;
+  // Presenting turns the clip distances off behind the draws' back.
+  for (unsigned i = 0; i < D3DMAXUSERCLIPPLANES; ++i) glDisable(GL_CLIP_DISTANCE0 + i);
+  appliedClipPlanes_ = 0;
   glBindVertexArray(vertexArray_);
   glUseProgram(0);
   boundProgram_ = 0;

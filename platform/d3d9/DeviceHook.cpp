@@ -31,14 +31,19 @@ void Device::SetProgramHook(ProgramHook* hook) {
 }
 
 bool Device::UseHookProgram(const VertexLayout& layout) {
-  unsigned program = hook_->ProgramForDraw(layout.Pretransformed(), state_.viewport);
+  bool pretransformed = layout.Pretransformed();
+  uint8_t enabled = pretransformed ? 0 : uint8_t(state_.renderStates[D3DRS_CLIPPLANEENABLE] & 0x3F);
+  ClipPlaneSet clipPlanes = {enabled, state_.clipPlanes};
+  unsigned program = hook_->ProgramForDraw(pretransformed, state_.viewport, clipPlanes);
   if (!program) return false;
   // Presenting binds a program of its own and then forgets the one bound.
   UseProgram(program);
   for (unsigned i = 0; i < D3DMAXUSERCLIPPLANES; ++i) {
-    if ((appliedClipPlanes_ >> i) & 1u) glDisable(GL_CLIP_DISTANCE0 + i);
+    bool on = (enabled >> i) & 1u;
+    if (on != bool((appliedClipPlanes_ >> i) & 1u))
+      on ? glEnable(GL_CLIP_DISTANCE0 + i) : glDisable(GL_CLIP_DISTANCE0 + i);
   }
-  appliedClipPlanes_ = 0;
+  appliedClipPlanes_ = enabled;
   ApplyHookAlphaTest();
   return true;
 }

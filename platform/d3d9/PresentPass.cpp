@@ -26,6 +26,13 @@ const char* kFragmentSource =
     "  o_color = vec4(texelFetch(u_ramp, ivec2(i.r, 0), 0).r, texelFetch(u_ramp, ivec2(i.g, 0), 0).g,\n"
     "                 texelFetch(u_ramp, ivec2(i.b, 0), 0).b, 1.0);\n"
     "}\n";
+// An identity ramp (every entry's top byte its index) changes nothing: the
+// back buffer is copied without the three lookups a pixel.
+const char* kCopySource =
+    "#version 450 core\n"
+    "uniform sampler2D u_backBuffer;\n"
+    "layout(location = 0) out vec4 o_color;\n"
+    "void main() { o_color = vec4(texelFetch(u_backBuffer, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }\n";
 
 GLuint CompileStage(GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
@@ -34,10 +41,29 @@ GLuint CompileStage(GLenum type, const char* source) {
   return shader;
 }
 
+// Zero (with a message) when the program does not link.
+GLuint LinkProgram(const char* fragmentSource) {
+  GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexSource);
+  GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked) return program;
+  fprintf(stderr, "d3d9: the presentation program does not link\n");
+  glDeleteProgram(program);
+  return 0;
+}
+
 }  // namespace
 
 PresentPass::~PresentPass() {
   glDeleteProgram(program_);
+  glDeleteProgram(copyProgram_);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteTextures(1, &rampTexture_);
   glDeleteTextures(1, &frontTexture_);
@@ -45,22 +71,12 @@ PresentPass::~PresentPass() {
 }
 
 bool PresentPass::Init() {
-  GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexSource);
-  GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kFragmentSource);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    fprintf(stderr, "d3d9: the presentation program does not link\n");
-    return false;
-  }
+  program_ = LinkProgram(kFragmentSource);
+  copyProgram_ = LinkProgram(kCopySource);
+  if (!program_ || !copyProgram_) return false;
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_backBuffer"), 0);
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_ramp"), 1);
+  glProgramUniform1i(copyProgram_, glGetUniformLocation(copyProgram_, "u_backBuffer"), 0);
   glCreateVertexArrays(1, &vertexArray_);
   glCreateTextures(GL_TEXTURE_2D, 1, &rampTexture_);
   glTextureStorage2D(rampTexture_, 1, GL_RGBA8, 256, 1);
@@ -82,11 +98,13 @@ void PresentPass::Resize(UINT width, UINT height) {
 
 void PresentPass::SetRamp(const D3DGAMMARAMP& ramp) {
   uint8_t texels[256 * 4];
+  identity_ = true;
   for (int i = 0; i < 256; ++i) {
     texels[i * 4 + 0] = uint8_t(ramp.red[i] >> 8);
     texels[i * 4 + 1] = uint8_t(ramp.green[i] >> 8);
     texels[i * 4 + 2] = uint8_t(ramp.blue[i] >> 8);
     texels[i * 4 + 3] = 255;
+    identity_ = identity_ && texels[i * 4] == i && texels[i * 4 + 1] == i && texels[i * 4 + 2] == i;
   }
   glTextureSubImage2D(rampTexture_, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
@@ -102,7 +120,7 @@ void PresentPass::Run(unsigned backBuffer) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   for (int i = 0; i < 6; ++i) glDisable(GL_CLIP_DISTANCE0 + i);
-  glUseProgram(program_);
+  glUseProgram(identity_ ? copyProgram_ : program_);
   glBindTextureUnit(0, backBuffer);
   glBindTextureUnit(1, rampTexture_);
   glBindSampler(0, 0);

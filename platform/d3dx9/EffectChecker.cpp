@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -81,18 +82,57 @@ void CheckParameter(const EffectParameter& parameter, Report* report) {
   }
 }
 
+// One sampler of each kind (2D, cube) per stage: techniques that bind a flat
+// and a cube texture to one stage each read theirs.
 void CheckSamplers(const EffectDescription& effect, Report* report) {
-  std::map<uint32_t, std::string> users;
+  std::map<std::pair<uint32_t, EffectSamplerType>, std::string> users;
   for (const EffectSampler& sampler : effect.samplers) {
     if (sampler.type > EffectSamplerType::Cube) report->Problem(sampler.line, "sampler of unknown type");
+    const auto key = std::make_pair(sampler.stage, sampler.type);
     if (sampler.stage >= kStages) {
       report->Problem(sampler.line, "sampler '" + sampler.name + "' reads stage " +
                                         std::to_string(sampler.stage) + "; stages are 0 to 7");
-    } else if (users.count(sampler.stage)) {
-      report->Problem(sampler.line, "samplers '" + users[sampler.stage] + "' and '" + sampler.name +
-                                        "' read the same stage");
+    } else if (users.count(key)) {
+      report->Problem(sampler.line,
+                      "samplers '" + users[key] + "' and '" + sampler.name + "' read the same stage");
     } else {
-      users[sampler.stage] = sampler.name;
+      users[key] = sampler.name;
+    }
+  }
+}
+
+// The words of a shader body.
+std::set<std::string> Words(const std::string& source) {
+  std::set<std::string> words;
+  std::string word;
+  for (char c : source + " ") {
+    if (isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      word += c;
+    } else if (!word.empty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// A pass's shaders name at most one of the samplers that share a stage.
+void CheckSharedStages(const EffectDescription& effect, const EffectPass& pass, Report* report) {
+  std::set<std::string> words;
+  for (uint32_t index : {pass.vertexShader, pass.pixelShader}) {
+    if (index >= effect.shaders.size()) return;
+    const std::set<std::string> shaderWords = Words(effect.shaders[index].source);
+    words.insert(shaderWords.begin(), shaderWords.end());
+  }
+  std::map<uint32_t, std::string> readers;
+  for (const EffectSampler& sampler : effect.samplers) {
+    if (!words.count(sampler.name)) continue;
+    if (readers.count(sampler.stage)) {
+      report->Problem(pass.line, "pass '" + pass.name + "' reads stage " + std::to_string(sampler.stage) +
+                                     " through both '" + readers[sampler.stage] + "' and '" + sampler.name +
+                                     "'");
+    } else {
+      readers[sampler.stage] = sampler.name;
     }
   }
 }
@@ -132,6 +172,7 @@ void CheckPass(const EffectDescription& effect, const EffectPass& pass, Report* 
   NameScope defines("define");
   for (const EffectDefine& define : pass.defines) defines.Declare(report, pass.line, define.name);
   CheckStates(pass, report);
+  CheckSharedStages(effect, pass, report);
 }
 
 void CheckTechniques(const EffectDescription& effect, Report* report) {

@@ -167,13 +167,19 @@ std::string EffectGlsl::ShaderSource(const EffectDescription& effect, const Effe
   if (vertex) s << "#define main tessary_main\n";
   s << "#line " << shader.line << '\n' << shader.source << '\n';
   if (vertex) {
-    // Direct3D's pixel centres sit half a pixel before OpenGL's (the same
-    // shift as the fixed-function path, in clip units).
+    // Direct3D 9 applies its user clip planes to the clip position a vertex
+    // shader writes (the device enables those in use). Its pixel centres sit
+    // half a pixel before OpenGL's (the same shift as the fixed-function
+    // path, in clip units), after clipping.
     s << "#undef main\n"
          "uniform vec2 tessary_pixelOffset;\n"
+         "uniform vec4 tessary_clipPlane[6];\n"
+         "out float gl_ClipDistance[6];\n"
          "void main() {\n"
-         "  tessary_main();\n"
-         "  gl_Position.xy += tessary_pixelOffset * gl_Position.w;\n"
+         "  tessary_main();\n";
+    for (int i = 0; i < 6; ++i)
+      s << "  gl_ClipDistance[" << i << "] = dot(tessary_clipPlane[" << i << "], gl_Position);\n";
+    s << "  gl_Position.xy += tessary_pixelOffset * gl_Position.w;\n"
          "}\n";
   }
   return s.str();

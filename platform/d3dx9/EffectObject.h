@@ -94,7 +94,8 @@ class EffectObject : public ID3DXEffect, private ProgramHook {
   HRESULT ReadLinear(D3DXHANDLE parameter, T* values, UINT count);
   HRESULT ReadAnnotation(D3DXHANDLE handle, float* value);
 
-  unsigned ProgramForDraw(bool pretransformed, const D3DVIEWPORT9& viewport) override;
+  unsigned ProgramForDraw(bool pretransformed, const D3DVIEWPORT9& viewport,
+                          const ClipPlaneSet& clipPlanes) override;
   void SaveStates(const EffectTechnique& technique);
   void RestoreStates();
 

@@ -49,9 +49,10 @@ HRESULT EffectObject::End() {
   return D3D_OK;
 }
 
-unsigned EffectObject::ProgramForDraw(bool pretransformed, const D3DVIEWPORT9& viewport) {
+unsigned EffectObject::ProgramForDraw(bool pretransformed, const D3DVIEWPORT9& viewport,
+                                      const ClipPlaneSet& clipPlanes) {
   if (activePass_ < 0) return 0;
-  return programs_[begunTechnique_][activePass_]->ProgramFor(pretransformed, viewport, values_);
+  return programs_[begunTechnique_][activePass_]->ProgramFor(pretransformed, viewport, clipPlanes, values_);
 }
 
 // Each state is saved once, however many passes set it.

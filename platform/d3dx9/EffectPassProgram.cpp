@@ -41,6 +41,7 @@ void EffectPassProgram::Prepare(Program* program) {
   program->viewport = glGetUniformLocation(name, "tessary_viewport");
   program->depthRange = glGetUniformLocation(name, "tessary_depthRange");
   program->pixelOffset = glGetUniformLocation(name, "tessary_pixelOffset");
+  program->clipPlanes = glGetUniformLocation(name, "tessary_clipPlane");
 }
 
 void EffectPassProgram::Upload(const EffectValues& values) {
@@ -86,7 +87,7 @@ void EffectPassProgram::Upload(const EffectValues& values, Program* program) {
 }
 
 unsigned EffectPassProgram::ProgramFor(bool pretransformed, const D3DVIEWPORT9& viewport,
-                                       const EffectValues& values) {
+                                       const ClipPlaneSet& clipPlanes, const EffectValues& values) {
   Program* program = &main_;
   if (pretransformed) {
     if (!screen_.name && (screenFailed_ || !BuildScreenProgram())) return 0;
@@ -94,7 +95,21 @@ unsigned EffectPassProgram::ProgramFor(bool pretransformed, const D3DVIEWPORT9& 
     program = &screen_;
   }
   SetViewport(program, viewport);
+  SetClipPlanes(program, clipPlanes);
   return program->name;
+}
+
+// The enabled planes; a disabled one is all zero, which keeps every vertex.
+// Uploaded only when they differ from the last upload.
+void EffectPassProgram::SetClipPlanes(Program* program, const ClipPlaneSet& clipPlanes) {
+  if (program->clipPlanes < 0) return;
+  float planes[D3DMAXUSERCLIPPLANES][4] = {};
+  for (unsigned i = 0; i < D3DMAXUSERCLIPPLANES; ++i) {
+    if ((clipPlanes.enabled >> i) & 1u) memcpy(planes[i], clipPlanes.planes[i], sizeof(planes[i]));
+  }
+  if (memcmp(planes, program->lastClipPlanes, sizeof(planes)) == 0) return;
+  memcpy(program->lastClipPlanes, planes, sizeof(planes));
+  glProgramUniform4fv(program->name, program->clipPlanes, D3DMAXUSERCLIPPLANES, &planes[0][0]);
 }
 
 bool EffectPassProgram::BuildScreenProgram() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/ProgramHook.h"
 #include "platform/d3dx9/EffectDescription.h"
 #include "platform/d3dx9/EffectShaderCache.h"
 #include "platform/d3dx9/EffectValues.h"
@@ -26,9 +27,10 @@ class EffectPassProgram {
   bool Build(EffectShaderCache* shaders, std::string* errors);
   // Gives the programs made so far the values that changed since their last upload.
   void Upload(const EffectValues& values);
-  // The program for a draw, its viewport uniforms current; 0 when the
-  // screen-space program cannot be made (logged once).
-  unsigned ProgramFor(bool pretransformed, const D3DVIEWPORT9& viewport, const EffectValues& values);
+  // The program for a draw, its viewport and clip-plane uniforms current; 0
+  // when the screen-space program cannot be made (logged once).
+  unsigned ProgramFor(bool pretransformed, const D3DVIEWPORT9& viewport, const ClipPlaneSet& clipPlanes,
+                      const EffectValues& values);
 
  private:
   struct Program {
@@ -36,13 +38,15 @@ class EffectPassProgram {
     std::vector<int> locations;  // per parameter; -1 when the program does not use it
     std::vector<uint64_t> versions;
     uint64_t changes = 0;
-    int viewport = -1, depthRange = -1, pixelOffset = -1;
+    int viewport = -1, depthRange = -1, pixelOffset = -1, clipPlanes = -1;
     D3DVIEWPORT9 lastViewport = {};
+    float lastClipPlanes[D3DMAXUSERCLIPPLANES][4] = {};
   };
   void Prepare(Program* program);
   void Upload(const EffectValues& values, Program* program);
   bool BuildScreenProgram();
   void SetViewport(Program* program, const D3DVIEWPORT9& viewport);
+  static void SetClipPlanes(Program* program, const ClipPlaneSet& clipPlanes);
 
   const EffectDescription& effect_;
   const EffectTechnique& technique_;

@@ -12,6 +12,8 @@
 #include "engine/assets/ModelManager.h"
 #include "nodes/NodeTypes.h"
 #include "nodes/landscape/Decals.h"
+#include "nodes/landscape/Ocean.h"
+#include "nodes/landscape/ProjTexture.h"
 #include "nodes/logic/CameraTrack.h"
 #include "nodes/logic/Track.h"
 #include "scene/GfxTypeDesc.h"
@@ -30,14 +32,25 @@ enum Hook {
   Position,
   PositionRotation,
   PositionRotationScale,
-  PathRecord,  // the path's selected record (record 0 after Init)
+  PositionRotationAxes,  // and the three scale axes apart
+  PathRecord,            // the path's selected record (record 0 after Init)
   SelectedDecal,
+  RotationAtOrigin,  // turned about the origin, never moved
+  ProjectedPicture,  // the picture's centre, size and angle
 };
 
 const std::map<std::string, Hook>& NodeHooks() {
   static const std::map<std::string, Hook> hooks = {
       {"Model", PositionRotationScale},
+      {"BillBoards", PositionRotation},
+      {"ParticaleBoxEmmiter", PositionRotationAxes},
+      {"ParticaleEmmiter", PositionRotation},
+      {"ParticaleModelBoxEmmiter", PositionRotationAxes},
+      {"ParticaleModelEmmiter", PositionRotation},
       {"Terrain", PositionRotationScale},
+      {"FlatOcean", Disables},
+      {"Ocean", Disables},
+      {"SkyBox", RotationAtOrigin},
       {"AmbientLight", Position},
       {"DirectionLight", PositionRotation},
       {"PointLight", Position},
@@ -61,8 +74,14 @@ const std::map<std::string, Hook>& NodeHooks() {
 
 const std::map<std::string, Hook>& ExtensionHooks() {
   static const std::map<std::string, Hook> hooks = {
-      {"Decals", SelectedDecal}, {"Grass", Disables}, {"GlobalShadow", Disables},
-      {"TerraHide", Untouched},  {"Track", Disables},
+      {"Decals", SelectedDecal},
+      {"Grass", Disables},
+      {"GlobalShadow", Disables},
+      {"TerraHide", Untouched},
+      {"ProjTexture", ProjectedPicture},
+      {"Reflection", Disables},
+      {"Track", Disables},
+      {"Attach", Disables},  // without a target
   };
   return hooks;
 }
@@ -115,15 +134,29 @@ class GizmoHooksTest : public test::ScreenNodeDevice {
       EXPECT_EQ(gizmo.Position, path.RecordPosition(0));
       return;
     }
-    const bool turns = hook != Position, scales = hook == PositionRotationScale;
+    if (hook == RotationAtOrigin) {
+      EXPECT_EQ(D3DXVECTOR3(0, 0, 0), gizmo.Position);
+      EXPECT_TRUE(Same(turned, gizmo.Rotation));
+      Drag();
+      node.ApplyGizmo();
+      EXPECT_TRUE(Same(gizmo.Rotation, node.rotation));
+      EXPECT_EQ(D3DXVECTOR3(0, 0, 0), gizmo.Position) << "put back to the origin";
+      EXPECT_FLOAT_EQ(5, node.x) << "never moved";
+      return;
+    }
+    const bool turns = hook != Position;
+    const bool scales = hook == PositionRotationScale || hook == PositionRotationAxes;
+    const bool apart = hook == PositionRotationAxes;
     EXPECT_EQ(D3DXVECTOR3(5, 6, 7), gizmo.Position);
     EXPECT_EQ(turns, Same(turned, gizmo.Rotation));
     EXPECT_EQ(scales ? 1.5f : 1.0f, gizmo.Scale.z);
+    EXPECT_EQ(apart ? 2 : 0, gizmo.ScaleAxes);
     Drag();
     node.ApplyGizmo();
     EXPECT_EQ(gizmo.Position, D3DXVECTOR3(node.x, node.y, node.z));
     EXPECT_EQ(turns, Same(gizmo.Rotation, node.rotation));
     EXPECT_EQ(scales ? 2.0f : 1.5f, node.sx);
+    EXPECT_EQ(apart ? 4.0f : 1.5f, node.sz);
     EXPECT_EQ(0, node.transformDirty) << "updated at once";
   }
 
@@ -144,6 +177,20 @@ class GizmoHooksTest : public test::ScreenNodeDevice {
       const TransformGizmo before = gizmo;
       extension.ApplyGizmo();
       EXPECT_EQ(before.Position, gizmo.Position);
+      return;
+    }
+    if (hook == ProjectedPicture) {
+      ProjTexture& picture = static_cast<ProjTexture&>(extension);
+      ASSERT_NE(nullptr, picture.ocean);
+      EXPECT_FLOAT_EQ(picture.ocean->OffsetY + 0.5f, gizmo.Position.y) << "half a unit above the water";
+      EXPECT_FLOAT_EQ(picture.size, gizmo.Scale.x);
+      const float x = picture.x, z = picture.z;
+      Drag();
+      extension.ApplyGizmo();
+      EXPECT_FLOAT_EQ(x + 1, picture.x);
+      EXPECT_FLOAT_EQ(z + 3, picture.z);
+      EXPECT_FLOAT_EQ(2.0f, picture.size);
+      EXPECT_NEAR(2 * 3.14159265f - 0.5f, picture.angle, 1e-5f) << "turned by 0.5 about y";
       return;
     }
     Decal& decal = static_cast<Decals&>(extension).decals.back();

@@ -12,6 +12,7 @@
 #include "engine/files/LogFile.h"
 #include "engine/files/MediaArchive.h"
 #include "engine/files/XmlValues.h"
+#include "engine/render/IflFrameParser.h"
 #include "nodes/NodeTypes.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeDesc.h"
@@ -127,6 +128,35 @@ TEST_F(SceneContentTest, EveryFileTheSceneNamesIsInTheArchive) {
        {"digits.tga", "table.tga", "hourarrow.tga", "minutearrow.tga", "secondarrow.tga", "loader.jpg",
         "loader_lu.tga", "loader_ld.tga", "loader_ru.tga", "loader_rd.tga"}) {
     EXPECT_TRUE(entries_.count(picture)) << picture;
+  }
+}
+
+// The files the water and sky types load by themselves, under the folder
+// and name they ask for (the archive folds letter case and separators),
+// the animated water's frames beside its list, and their effects.
+TEST_F(SceneContentTest, TheFilesTheWaterAndSkyTypesLoadAreInTheArchive) {
+  struct Case {
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Data/Textures/Water2/", "Water.ifl"},  {"Data/Textures/Water2/", "water.ifl"},
+      {"Data/Textures/", "cubemap.dds"},       {"Data/Textures/", "fresnel_water_linear.bmp"},
+      {"Data\\Shaders\\", "FlatOcean.fxo"},    {"Data\\Shaders\\", "SkyBox.fxo"},
+      {"Data\\Shaders\\", "normalmapgen.fxo"}, {"Data\\Shaders\\", "Ocean.fxo"},
+      {"Data/Textures/", "oceanBump.tga"},     {"Data/Textures/Decals/", "cannon_plat.tga"}};
+  for (const Case& c : cases) {
+    unsigned char* bytes = nullptr;
+    unsigned int size = 0;
+    const std::string entry = std::string(c.folder) + c.name;
+    EXPECT_NE(0, MediaArchive::ExtractEntry(&bytes, &size, entry.c_str(), &block_, nullptr)) << entry;
+    if (std::string(c.name) == "Water.ifl" && bytes) {
+      const std::vector<IflFrame> frames = IflFrameParser::ParseLines(reinterpret_cast<char*>(bytes), size);
+      EXPECT_GT(frames.size(), 1u);
+      for (const IflFrame& frame : frames)
+        EXPECT_TRUE(entries_.count(BaseName(frame.texture.name))) << frame.texture.name;
+    }
+    free(bytes);
   }
 }
 

@@ -1,7 +1,8 @@
 // Draws the terrain's pictures for the content build, and writes the demo's
-// Terrain node, the valley with its grass and decals, exactly as the scene file holds it (the
-// node's own writer, CR LF lines): the content test runs it again with the
-// arguments in DemoTerrain.args and compares with data/Data/Scene.xml.
+// Terrain node, the valley with its grass, decals and its Reflection in the
+// water, exactly as the scene file holds it (the node's own writer, CR LF
+// lines): the content test runs it again with the arguments in
+// DemoTerrain.args and compares with data/Data/Scene.xml.
 // Usage: terrawriter pictures <output folder>
 //        terrawriter node <output file> [--seed N] [--points N] [--size S] [--name NAME]
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/files/TextFileWriter.h"
 #include "nodes/landscape/Decals.h"
 #include "nodes/landscape/Grass.h"
+#include "nodes/landscape/Reflection.h"
 #include "nodes/landscape/Terrain.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/NodeTypeDesc.h"
@@ -153,6 +155,9 @@ int WriteNode(const NodeOptions& options) {
   ShapeValley(*terrain, ValleyShape(options.seed), options);
   PlantGrass(*terrain);
   LayDecals(*terrain);
+  NodeGfx* reflection = Reflection::Descriptor()->Create();
+  reflection->AttachTo(terrain);
+  terrain->extensions.push_back(reflection);
   TextFileWriter writer;
   if (!writer.Open(options.output.c_str())) {
     fprintf(stderr, "terrawriter: cannot write %s\n", options.output.c_str());

@@ -218,4 +218,21 @@ TEST_F(DeviceTest, FixedFunctionColours) {
   }
 }
 
+// Presenting draws with programs of its own; a clip plane left enabled
+// across frames still cuts the next frame's draws.
+TEST_F(DeviceTest, ClipPlaneStaysInForceAcrossPresents) {
+  const float plane[4] = {0.0f, 0.0f, -1.0f, 5.0f};
+  device_->SetClipPlane(0, plane);
+  device_->SetRenderState(D3DRS_CLIPPLANEENABLE, D3DCLIPPLANE0);
+  device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+  for (int frame = 0; frame < 2; ++frame) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+    device_->BeginScene();
+    DrawFacingQuad(10.0f, 0xFFFFFFFF);
+    device_->EndScene();
+    std::vector<uint32_t> image = PresentAndRead();
+    EXPECT_TRUE(test::Near(At(image, kWidth / 2, kHeight / 2), 0xFF0000FF, 3)) << "frame " << frame;
+  }
+}
+
 }  // namespace

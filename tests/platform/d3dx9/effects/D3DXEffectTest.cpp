@@ -324,6 +324,44 @@ TEST_F(D3DXEffectTest, AlphaTestAppliesToThePixelShaderOutput) {
   EXPECT_TRUE(test::Near(At(PresentAndRead(), 32, 24), 0xFFFFFFFFu, 2));
 }
 
+// Under shaders the device's user clip planes are taken in clip space: with
+// the effect's matrix moving the quad half a screen right, the plane x >= 0
+// keeps the right half of the screen (in world space it would keep only the
+// right quarter). A disabled plane and a pre-transformed quad cut nothing, and
+// a plane changed between draws cuts the next draw with its new place.
+TEST_F(D3DXEffectTest, EnabledClipPlanesCutEffectDrawsInClipSpace) {
+  D3DXVECTOR4 white(1, 1, 1, 1);
+  effect_->SetVector("tint", &white);
+  D3DXMATRIX shift = Identity();
+  shift._41 = 0.5f;
+  effect_->SetMatrix("matWorldViewProj", &shift);
+  const float keepRight[4] = {1, 0, 0, 0}, keepLeft[4] = {-1, 0, 0, 0};
+  device_->SetClipPlane(0, keepRight);
+  device_->SetRenderState(D3DRS_CLIPPLANEENABLE, D3DCLIPPLANE0);
+  DrawTechnique("Tint");
+  std::vector<uint32_t> image = PresentAndRead();
+  EXPECT_TRUE(test::Near(At(image, 24, 24), 0xFF000000u, 2)) << "left of the plane";
+  EXPECT_TRUE(test::Near(At(image, 40, 24), 0xFFFFFFFFu, 2)) << "between the clip and the world plane";
+  device_->SetClipPlane(0, keepLeft);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  DrawTechnique("Tint");
+  image = PresentAndRead();
+  EXPECT_TRUE(test::Near(At(image, 40, 24), 0xFF000000u, 2)) << "moved plane";
+  EXPECT_TRUE(test::Near(At(image, 20, 24), 0xFFFFFFFFu, 2)) << "kept by the moved plane";
+  ASSERT_EQ(effect_->SetTechnique("Screen"), D3D_OK);
+  UINT passes = 0;
+  ASSERT_EQ(effect_->Begin(&passes, 0), D3D_OK);
+  ASSERT_EQ(effect_->BeginPass(0), D3D_OK);
+  DrawScreenQuad(40, 8, 56, 40, 0xFFFFFFFFu);
+  effect_->EndPass();
+  effect_->End();
+  EXPECT_TRUE(test::Near(At(PresentAndRead(), 48, 24), 0xFFFFFFFFu, 2)) << "pre-transformed";
+  device_->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  DrawTechnique("Tint");
+  EXPECT_TRUE(test::Near(At(PresentAndRead(), 40, 24), 0xFFFFFFFFu, 2)) << "disabled plane";
+}
+
 // Pre-transformed vertices skip the vertex shader: the pixel shader reads the
 // vertex's texture coordinates and colour, and its sampler reads stage 1.
 TEST_F(D3DXEffectTest, PretransformedQuadDrawsWithThePassPixelShader) {

@@ -166,6 +166,8 @@ TEST(EffectSourceTest, EveryProblemNamesFileLineAndCause) {
        "'T' is declared twice"},
       {WithPass(" }\n pass P0 {\n  VertexShader = V;\n  PixelShader = P;\n"), 8, "'P0' is declared twice"},
       {WithPass("") + "sampler A : 3;\nsampler B : 3;\n", 10, "samplers 'A' and 'B' read the same stage"},
+      {WithPass("") + "samplerCUBE A : 3;\nsamplerCUBE B : 3;\n", 10,
+       "samplers 'A' and 'B' read the same stage"},
   };
   for (const Case& c : cases) {
     EffectDescription effect;
@@ -175,6 +177,32 @@ TEST(EffectSourceTest, EveryProblemNamesFileLineAndCause) {
     EXPECT_EQ(errors.compare(0, start.size(), start), 0) << errors << " for " << c.source;
     EXPECT_NE(errors.find(c.problem), std::string::npos) << errors << " for " << c.source;
   }
+}
+
+// A flat and a cube sampler may share a stage for techniques that bind
+// different textures there; one pass naming both is refused.
+TEST(EffectSourceTest, AFlatAndACubeSamplerShareAStageAcrossPasses) {
+  const std::string samplers = "sampler Flat : 1;\nsamplerCUBE Sky : 1;\n";
+  const std::string shaders =
+      "vertexshader V %{ void main() {} %}\n"
+      "pixelshader F %{ out vec4 c; void main() { c = texture(Flat, vec2(0.0)); } %}\n"
+      "pixelshader S %{ out vec4 c; void main() { c = texture(Sky, vec3(1.0)); } %}\n"
+      "pixelshader B %{ out vec4 c; void main() { c = texture(Flat, vec2(0.0)) + texture(Sky, vec3(1.0)); } "
+      "%}\n";
+  auto technique = [](const char* name, const char* pixel) {
+    return std::string("technique ") + name + " { pass P0 { VertexShader = V; PixelShader = " + pixel +
+           "; } }\n";
+  };
+  EffectDescription effect;
+  std::string errors;
+  EXPECT_TRUE(EffectSource::Compile(samplers + shaders + technique("A", "F") + technique("C", "S"),
+                                    "Share.fx", &effect, &errors))
+      << errors;
+  errors.clear();
+  EXPECT_FALSE(EffectSource::Compile(samplers + shaders + technique("A", "B"), "Both.fx", &effect, &errors));
+  EXPECT_NE(errors.find("Both.fx(7): error: pass 'P0' reads stage 1 through both 'Flat' and 'Sky'"),
+            std::string::npos)
+      << errors;
 }
 
 TEST(EffectSourceTest, CheckerReportsEveryProblem) {

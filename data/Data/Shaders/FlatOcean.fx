@@ -1,0 +1,100 @@
+// FlatOcean: the flat sea. The ripples come from the animated normal map
+// (stage 0) laid over the world at two scales and calmed with distance; the
+// surface mirrors the scene's reflection (stage 2, drawn from the mirrored
+// eye with the same projection, so it is read where the pixel lies on the
+// screen and shifted by the ripples) over the sky of the cube map (stage 1)
+// where the reflection holds nothing, by a Fresnel term scaled by
+// freshnelK; the rest is the water colour lit by the sun, which also adds
+// its glints. "FlatOceanBlend" lets the sea show through by power.
+
+float4x4 view_proj_matrix;
+float4x4 loc_matrix;
+float4 view_position;
+float3 sun_vec = {0.34, 0.087, 0.94};
+float3 waterColor = {0.07, 0.57, 0.86};
+float power = 1.0;
+float freshnelK = 1.0;
+float bump_scale = 1.0;
+
+sampler NormalMap : 0;
+samplerCUBE EnvMap : 1;
+sampler Reflection : 2;
+
+vertexshader SeaVS %{
+  in vec4 position;
+  out vec3 worldPos;
+  out vec4 clipPos;
+  void main() {
+    worldPos = (position * loc_matrix).xyz;
+    gl_Position = position * view_proj_matrix;
+    clipPos = gl_Position;
+  }
+%}
+
+pixelshader SeaPS %{
+  in vec3 worldPos;
+  in vec4 clipPos;
+  out vec4 color;
+
+  // Units of sea per repeat of the normal map, broad and fine.
+  const float kBroad = 61.0;
+  const float kFine = 23.0;
+
+  // The surface's rise along the map's u and v, negated.
+  vec2 Slope(vec2 at) {
+    vec3 n = texture(NormalMap, at).xyz * 2.0 - 1.0;
+    return n.xy / max(n.z, 0.2);
+  }
+
+  void main() {
+    vec3 toEye = view_position.xyz - worldPos;
+    float distance = length(toEye);
+    vec3 V = toEye / max(distance, 0.001);
+    vec2 slope = Slope(worldPos.xz / kBroad) + 0.6 * Slope(worldPos.zx / kFine + vec2(0.37, 0.61)).yx;
+    float calm = 40.0 / (distance + 40.0);
+    slope *= bump_scale * calm;
+    vec3 N = normalize(vec3(slope.x, 1.0, slope.y));
+    vec3 sun = normalize(sun_vec);
+
+    vec3 R = reflect(-V, N);
+    R.y = abs(R.y);
+    vec3 sky = texture(EnvMap, R).rgb;
+    vec2 screen = clipPos.xy / clipPos.w;
+    vec2 at = vec2(screen.x, -screen.y) * 0.5 + 0.5 + N.xz * 0.05;
+    vec4 mirrored = texture(Reflection, clamp(at, vec2(0.001), vec2(0.999)));
+    vec3 reflected = mix(sky, mirrored.rgb, mirrored.a);
+
+    float facing = max(dot(N, V), 0.0);
+    float fresnel = clamp((0.02 + 0.98 * pow(1.0 - facing, 5.0)) * freshnelK, 0.0, 1.0);
+    vec3 body = waterColor * (0.25 + 0.35 * max(dot(N, sun), 0.0));
+    vec3 colour = mix(body, reflected, fresnel);
+    colour += vec3(1.0, 0.92, 0.75) * pow(max(dot(R, sun), 0.0), 180.0) * 1.5;
+    color = vec4(colour, power);
+  }
+%}
+
+technique FlatOcean {
+  pass P0 {
+    VertexShader = SeaVS;
+    PixelShader = SeaPS;
+    ZENABLE = TRUE;
+    ZWRITEENABLE = TRUE;
+    ALPHABLENDENABLE = FALSE;
+    ALPHATESTENABLE = FALSE;
+    CULLMODE = NONE;
+  }
+}
+
+technique FlatOceanBlend {
+  pass P0 {
+    VertexShader = SeaVS;
+    PixelShader = SeaPS;
+    ZENABLE = TRUE;
+    ZWRITEENABLE = FALSE;
+    ALPHABLENDENABLE = TRUE;
+    SRCBLEND = SRCALPHA;
+    DESTBLEND = INVSRCALPHA;
+    ALPHATESTENABLE = FALSE;
+    CULLMODE = NONE;
+  }
+}
