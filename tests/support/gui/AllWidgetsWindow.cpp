@@ -1,5 +1,8 @@
 #include "tests/support/gui/AllWidgetsWindow.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/render/TextureManager.h"
 #include "gui/Button.h"
 
@@ -11,7 +14,10 @@ TextureHandle LoadImageStrip(const std::string& folder) {
   Canvas strip(8, 32);
   for (int band = 0; band < 4; ++band) strip.FillRect(0, band * 8, 8, band * 8 + 8, kStripBands[band]);
   if (!strip.SavePng(folder + "Strip.png")) return TextureHandle();
-  return g_TextureManager.Load("Strip.png", folder.c_str(), false);
+  std::ifstream file(folder + "Strip.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return g_TextureManager.LoadFromMemoryAuto(bytes.data(), static_cast<UINT>(bytes.size()), "Strip.png", "",
+                                             false);
 }
 
 void AddAllWidgetsWindow(GuiRoot& root, const std::string& prefix, float x, float y,

@@ -23,7 +23,7 @@ namespace test {
 extern const Rgba kStripBands[4];
 
 // The strip (8 x 32, a band of 8 rows per state) written into the folder
-// (ending in "/") and loaded.
+// (ending in "/") as a PNG and loaded from its bytes.
 TextureHandle LoadImageStrip(const std::string& folder);
 
 void AddAllWidgetsWindow(GuiRoot& root, const std::string& prefix, float x, float y,
