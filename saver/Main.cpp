@@ -7,6 +7,7 @@
 // quotes, then the arguments separated by blanks.
 int main(int argc, char** argv) {
   UseCNumericLocale();
+  WatchTerminationSignals();
   std::string commandLine = std::string("\"") + (argc > 0 ? argv[0] : "tessary") + "\"";
   for (int i = 1; i < argc; ++i) commandLine += std::string(" ") + argv[i];
   return WinMain(nullptr, nullptr, commandLine.c_str(), 1);

@@ -12,7 +12,6 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/window/Window.h"
 #include "saver/DialogTexts.h"
-#include "saver/FrameCapture.h"
 #include "saver/HudQuad.h"
 #include "saver/MonitorRecord.h"
 #include "saver/SaverMode.h"
@@ -117,7 +116,6 @@ class SaverApp {
   float fadeValue = 1.0f;
   int mouseMoveTolerance = 65;
   bool windows9x = false;
-  FrameCapture frameCapture;
 
   // HUD and loading screen: one screen quad rewritten for every piece drawn.
   int quadBuffer = -1;

@@ -76,8 +76,4 @@ void SaverApp::Render(float dt) {
   if (fadeValue > 0) DrawLoadingScreen(fadeValue);
   g_RenderDevice.EndScene();
   g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
-  if (frameCapture.Active()) {
-    frameCapture.AfterPresent(g_RenderDevice.device, g_RenderDevice.presentParameters.BackBufferWidth,
-                              g_RenderDevice.presentParameters.BackBufferHeight, timeGetTime());
-  }
 }

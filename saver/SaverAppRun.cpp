@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include "engine/audio/SoundManager.h"
 #include "engine/files/LogFile.h"
 #include "engine/files/MediaArchive.h"
@@ -51,8 +49,6 @@ void SaverApp::LoadSceneFromArchive() {
 void SaverApp::RunMainLoop() {
   quit = false;
   lastFrameTime = timeGetTime();
-  frameCapture.Configure(getenv("TESSARY_TEST_CAPTURE"));
-  frameCapture.Start(lastFrameTime);
   MSG message;
   while (!quit) {
     if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -222,7 +222,7 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND destWindowOve
   present_.Run(backBuffer_->ColorTexture());
   int width = 0, height = 0;
   if (window_.Target(destWindowOverride, &width, &height)) {
-    present_.Show(source, dest, width, height);
+    present_.Show(blit_, source, dest, width, height);
     window_.Swap();
   }
   InvalidateGl();

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/d3d9/BlitProgram.h"
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/DeviceWindow.h"
 #include "platform/d3d9/FixedFunctionKey.h"
@@ -193,6 +194,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   D3DPRESENT_PARAMETERS parameters_ = {};
   DeviceWindow window_;
   PresentPass present_;
+  BlitProgram blit_;
   PresentPacer pacer_;
   DeviceState state_;
   D3DGAMMARAMP ramp_;

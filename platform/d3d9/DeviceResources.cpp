@@ -177,12 +177,21 @@ HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* source
   if (!Inside(sourceRect, source, &from) || !Inside(destRect, dest, &to)) return D3DERR_INVALIDCALL;
   TextureStorage* storage = source->Storage();
   if (storage) storage->Upload();
-  Attach(readFramebuffer_, source);
   Attach(drawFramebuffer_, dest);
-  glBlitNamedFramebuffer(readFramebuffer_, drawFramebuffer_, from.left, from.top, from.right, from.bottom,
-                         to.left, to.top, to.right, to.bottom, GL_COLOR_BUFFER_BIT,
-                         filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-  glNamedFramebufferTexture(readFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
+  bool linear = filter == D3DTEXF_LINEAR;
+  // Our copy program samples one 2D texture and draws into another.
+  if (source->IsCubeFace() || source->ColorTexture() == dest->ColorTexture()) {
+    Attach(readFramebuffer_, source);
+    glBlitNamedFramebuffer(readFramebuffer_, drawFramebuffer_, from.left, from.top, from.right, from.bottom,
+                           to.left, to.top, to.right, to.bottom, GL_COLOR_BUFFER_BIT,
+                           linear ? GL_LINEAR : GL_NEAREST);
+    glNamedFramebufferTexture(readFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
+  } else {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer_);
+    blit_.Draw({source->ColorTexture(), source->ColorLevel(), source->Width(), source->Height()}, from, to,
+               linear);
+    InvalidateGl();
+  }
   glNamedFramebufferTexture(drawFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
   return D3D_OK;
 }

@@ -45,8 +45,10 @@ bool DeviceWindow::Open(HWND window, const D3DPRESENT_PARAMETERS& parameters) {
   return true;
 }
 
+// Full screen or not, the window keeps the place and size its program gave
+// it (the saver's run windows already cover their monitors, its test window
+// stays 600 x 400): every present scales the frame to the client area.
 void DeviceWindow::Apply(const D3DPRESENT_PARAMETERS& parameters) {
-  if (handle_) SDL_SetWindowFullscreen(window_, parameters.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_GL_SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
 }
 

@@ -1,7 +1,7 @@
 // The window a device presents into and its OpenGL 4.5 compatibility
 // context. A device made without a window gets a hidden one of its own.
-// Full screen is a borderless window covering the monitor; the display's mode
-// is never changed.
+// Full screen changes neither the window nor the display's mode: the frame
+// is scaled into the window as it is.
 #pragma once
 
 #include "platform/d3d9/D3D9.h"
@@ -16,7 +16,7 @@ class DeviceWindow {
   DeviceWindow& operator=(const DeviceWindow&) = delete;
 
   bool Open(HWND window, const D3DPRESENT_PARAMETERS& parameters);
-  // Window placement and swap interval for new present parameters.
+  // The swap interval of new present parameters.
   void Apply(const D3DPRESENT_PARAMETERS& parameters);
   // Makes the context current on the override window (or ours) and reports
   // its drawable size; false when the override is no window of ours.

@@ -1,59 +1,12 @@
 #include "platform/d3d9/FixedFunctionProgram.h"
 
-#include <cstdio>
-
 #include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/GlslProgram.h"
 #include "platform/d3d9/ShaderGenerator.h"
 
-namespace {
-
-GLuint Compile(GLenum type, const std::string& source) {
-  GLuint shader = glCreateShader(type);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-    fprintf(stderr, "d3d9: fixed-function shader does not compile: %s\n%s\n", log, text);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint Link(GLuint vertex, GLuint fragment) {
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-    fprintf(stderr, "d3d9: fixed-function program does not link: %s\n", log);
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
-}  // namespace
-
 FixedFunctionProgram* FixedFunctionProgram::Build(const FixedFunctionKey& key) {
-  GLuint vertex = Compile(GL_VERTEX_SHADER, ShaderGenerator::VertexShader(key));
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, ShaderGenerator::FragmentShader(key));
-  if (!vertex || !fragment) {
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return nullptr;
-  }
-  GLuint program = Link(vertex, fragment);
+  unsigned program = LinkGlslProgram(ShaderGenerator::VertexShader(key), ShaderGenerator::FragmentShader(key),
+                                     "fixed-function");
   return program ? new FixedFunctionProgram(program) : nullptr;
 }
 

@@ -1,18 +1,12 @@
 #include "platform/d3d9/PresentPass.h"
 
-#include <cstdio>
-
+#include "platform/d3d9/BlitProgram.h"
 #include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/GlslProgram.h"
 #include "platform/window/Window.h"
 
 namespace {
 
-const char* kVertexSource =
-    "#version 450 core\n"
-    "void main() {\n"
-    "  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));\n"
-    "  gl_Position = vec4(corner, 0.0, 1.0);\n"
-    "}\n";
 // The ramp holds the top byte of each 16-bit entry, as a display's 8-bit
 // scan-out would use it.
 const char* kFragmentSource =
@@ -34,31 +28,6 @@ const char* kCopySource =
     "layout(location = 0) out vec4 o_color;\n"
     "void main() { o_color = vec4(texelFetch(u_backBuffer, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }\n";
 
-GLuint CompileStage(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  return shader;
-}
-
-// Zero (with a message) when the program does not link.
-GLuint LinkProgram(const char* fragmentSource) {
-  GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexSource);
-  GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked) return program;
-  fprintf(stderr, "d3d9: the presentation program does not link\n");
-  glDeleteProgram(program);
-  return 0;
-}
-
 }  // namespace
 
 PresentPass::~PresentPass() {
@@ -71,8 +40,8 @@ PresentPass::~PresentPass() {
 }
 
 bool PresentPass::Init() {
-  program_ = LinkProgram(kFragmentSource);
-  copyProgram_ = LinkProgram(kCopySource);
+  program_ = LinkGlslProgram(kCoverViewportVertexSource, kFragmentSource, "presentation");
+  copyProgram_ = LinkGlslProgram(kCoverViewportVertexSource, kCopySource, "presentation copy");
   if (!program_ || !copyProgram_) return false;
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_backBuffer"), 0);
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_ramp"), 1);
@@ -112,14 +81,7 @@ void PresentPass::SetRamp(const D3DGAMMARAMP& ramp) {
 void PresentPass::Run(unsigned backBuffer) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFramebuffer_);
   glViewport(0, 0, GLsizei(width_), GLsizei(height_));
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  for (int i = 0; i < 6; ++i) glDisable(GL_CLIP_DISTANCE0 + i);
+  SetPlainRasterState();
   glUseProgram(identity_ ? copyProgram_ : program_);
   glBindTextureUnit(0, backBuffer);
   glBindTextureUnit(1, rampTexture_);
@@ -129,14 +91,16 @@ void PresentPass::Run(unsigned backBuffer) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void PresentPass::Show(const RECT* source, const RECT* dest, int windowWidth, int windowHeight) {
-  GLint sx0 = 0, sy0 = 0, sx1 = GLint(width_), sy1 = GLint(height_);
-  if (source) sx0 = source->left, sy0 = source->top, sx1 = source->right, sy1 = source->bottom;
-  GLint dx0 = 0, dy0 = 0, dx1 = windowWidth, dy1 = windowHeight;
-  if (dest) dx0 = dest->left, dy0 = dest->top, dx1 = dest->right, dy1 = dest->bottom;
-  // The front image's first row is the top; the window's first row is the bottom.
-  glBlitNamedFramebuffer(frontFramebuffer_, 0, sx0, sy0, sx1, sy1, dx0, windowHeight - dy0, dx1,
-                         windowHeight - dy1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+void PresentPass::Show(BlitProgram& blit, const RECT* source, const RECT* dest, int windowWidth,
+                       int windowHeight) {
+  RECT from = {0, 0, LONG(width_), LONG(height_)}, to = {0, 0, windowWidth, windowHeight};
+  if (source) from = *source;
+  if (dest) to = *dest;
+  // The window's framebuffer: a viewport on it also makes drivers that get
+  // no resize notice from the server (Mesa's software rasteriser) take its
+  // new size.
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  blit.Draw({frontTexture_, 0, width_, height_}, from, to, true, windowHeight);
 }
 
 void PresentPass::Read(std::vector<uint8_t>* bytes) {

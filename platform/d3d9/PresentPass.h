@@ -9,6 +9,8 @@
 
 #include "platform/d3d9/D3D9.h"
 
+class BlitProgram;
+
 class PresentPass {
  public:
   PresentPass() = default;
@@ -22,8 +24,9 @@ class PresentPass {
   // Runs the gamma pass from the back buffer texture into the front image.
   void Run(unsigned backBuffer);
   // Copies the front image (source rectangle of it, null for all) into the
-  // current window's framebuffer at the destination rectangle.
-  void Show(const RECT* source, const RECT* dest, int windowWidth, int windowHeight);
+  // current window's framebuffer at the destination rectangle (null for all
+  // of it), scaled with bilinear filtering.
+  void Show(BlitProgram& blit, const RECT* source, const RECT* dest, int windowWidth, int windowHeight);
   // The front image as A8R8G8B8 rows, top first.
   void Read(std::vector<uint8_t>* bytes);
   UINT Width() const { return width_; }

@@ -54,7 +54,11 @@ bool TextureStorage::Create(Kind kind, UINT width, UINT height, UINT depth, UINT
     Level level{Half(width, i), Half(height, i), Half(depth, i), Half(width, i) * texelBytes,
                 std::vector<Image>(FaceCount())};
     for (Image& image : level.faces) {
-      if (lockable_) image.bytes.assign(size_t(level.pitch) * level.height * level.depth, 0);
+      if (lockable_) {
+        image.size = size_t(level.pitch) * level.height * level.depth;
+        image.bytes.reset(static_cast<uint8_t*>(calloc(image.size, 1)));
+        if (!image.bytes) return false;
+      }
       image.dirty = lockable_;
     }
     levels_.push_back(std::move(level));
@@ -137,7 +141,7 @@ HRESULT TextureStorage::Lock(UINT index, UINT face, const D3DBOX* box, DWORD fla
   }
   locked->RowPitch = INT(level.pitch);
   locked->SlicePitch = INT(slice);
-  locked->pBits = image.bytes.data() + offset;
+  locked->pBits = image.bytes.get() + offset;
   ++image.locks;
   if (!(flags & D3DLOCK_READONLY)) image.dirty = dirty_ = true;
   return D3D_OK;
@@ -171,7 +175,7 @@ HRESULT TextureStorage::Unlock(UINT index, UINT face) {
 
 void TextureStorage::UploadImage(UINT index, UINT face) {
   const Level& level = levels_[index];
-  const void* bytes = level.faces[face].bytes.data();
+  const void* bytes = level.faces[face].bytes.get();
   if (kind_ == k2D) {
     glTextureSubImage2D(name_, GLint(index), 0, 0, GLsizei(level.width), GLsizei(level.height),
                         glFormat_.format, glFormat_.type, bytes);
@@ -199,7 +203,8 @@ bool TextureStorage::Read(UINT index, UINT face, std::vector<uint8_t>* bytes) {
   if (index >= levels_.size() || face >= FaceCount()) return false;
   const Level& level = levels_[index];
   if (lockable_) {
-    *bytes = level.faces[face].bytes;
+    const Image& image = level.faces[face];
+    bytes->assign(image.bytes.get(), image.bytes.get() + image.size);
     return true;
   }
   bytes->assign(size_t(level.pitch) * level.height * level.depth, 0);

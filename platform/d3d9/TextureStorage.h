@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
@@ -48,8 +50,14 @@ class TextureStorage {
   bool Read(UINT level, UINT face, std::vector<uint8_t>* bytes);
 
  private:
+  struct FreeBytes {
+    void operator()(uint8_t* bytes) const { free(bytes); }
+  };
   struct Image {
-    std::vector<uint8_t> bytes;
+    // From calloc: a large image arrives as fresh zero pages that no pass
+    // of ours clears before they are written.
+    std::unique_ptr<uint8_t[], FreeBytes> bytes;
+    size_t size = 0;
     bool dirty = false;
     int locks = 0;
   };

@@ -1,6 +1,6 @@
-// Image files in memory: DDS through DdsReader, BMP, JPG, PNG and TGA
-// through stb_image. Images wider or taller than 4096 are refused before
-// any decoding.
+// Image files in memory: DDS through DdsReader, uncompressed 24-bit BMPs
+// directly, the other BMPs, JPG, PNG and TGA through stb_image. Images wider
+// or taller than 4096 are refused before any decoding.
 #pragma once
 
 #include <cstddef>

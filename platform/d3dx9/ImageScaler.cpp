@@ -1,7 +1,7 @@
 #include "platform/d3dx9/ImageScaler.h"
 
 #include <algorithm>
-#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -11,17 +11,78 @@ uint32_t At(const DecodedImage::Level& level, UINT x, UINT y) {
 
 unsigned Channel(uint32_t texel, int shift) { return (texel >> shift) & 0xFF; }
 
-uint32_t Bilinear(const DecodedImage::Level& source, float u, float v) {
-  float fx = std::max(0.0f, u), fy = std::max(0.0f, v);
-  UINT x = UINT(fx), y = UINT(fy);
-  float ax = fx - float(x), ay = fy - float(y);
-  uint32_t t00 = At(source, x, y), t10 = At(source, x + 1, y);
-  uint32_t t01 = At(source, x, y + 1), t11 = At(source, x + 1, y + 1);
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    float top = float(Channel(t00, shift)) * (1 - ax) + float(Channel(t10, shift)) * ax;
-    float bottom = float(Channel(t01, shift)) * (1 - ax) + float(Channel(t11, shift)) * ax;
-    out |= uint32_t(std::lround(top * (1 - ay) + bottom * ay)) << shift;
+// One axis of a bilinear resize: for each output place, the two source
+// places either side of its centre and the weight of the second one.
+struct Taps {
+  std::vector<UINT> first, second;
+  std::vector<float> weight;
+};
+
+Taps TapsFor(UINT sourceSize, UINT size) {
+  Taps taps;
+  taps.first.resize(size);
+  taps.second.resize(size);
+  taps.weight.resize(size);
+  float step = float(sourceSize) / float(size);
+  for (UINT i = 0; i < size; ++i) {
+    float place = std::max(0.0f, (float(i) + 0.5f) * step - 0.5f);
+    UINT first = UINT(place);
+    taps.weight[i] = place - float(first);
+    taps.first[i] = std::min(first, sourceSize - 1);
+    taps.second[i] = std::min(first + 1, sourceSize - 1);
+  }
+  return taps;
+}
+
+// Four channels (blue, green, red, alpha) at once; each lane computes just
+// what one float of the channel would.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int WholeLanes __attribute__((vector_size(16)));
+
+Lanes Unpack(uint32_t texel) {
+  return Lanes{float(texel & 0xFF), float((texel >> 8) & 0xFF), float((texel >> 16) & 0xFF),
+               float(texel >> 24)};
+}
+
+// std::lround for the non-negative values blending gives: the fraction is
+// exact, so a half rounds up as lround rounds it away from zero.
+uint32_t Pack(Lanes value) {
+  WholeLanes whole = __builtin_convertvector(value, WholeLanes);
+  WholeLanes up = (value - __builtin_convertvector(whole, Lanes)) >= 0.5f;
+  whole -= up;  // a true comparison is -1
+  return uint32_t(whole[0]) | uint32_t(whole[1]) << 8 | uint32_t(whole[2]) << 16 | uint32_t(whole[3]) << 24;
+}
+
+// One source row blended between its columns at every output column.
+void BlendRow(const uint32_t* row, const Taps& columns, std::vector<Lanes>* out) {
+  for (size_t x = 0; x < columns.first.size(); ++x) {
+    float ax = columns.weight[x];
+    (*out)[x] = Unpack(row[columns.first[x]]) * (1 - ax) + Unpack(row[columns.second[x]]) * ax;
+  }
+}
+
+DecodedImage::Level Bilinear(const DecodedImage::Level& source, UINT width, UINT height) {
+  DecodedImage::Level out{width, height, std::vector<uint32_t>(size_t(width) * height)};
+  Taps columns = TapsFor(source.width, width), rows = TapsFor(source.height, height);
+  // Two source rows blended between columns, kept by row: neighbouring
+  // output rows share them.
+  std::vector<Lanes> blended[2] = {std::vector<Lanes>(width), std::vector<Lanes>(width)};
+  UINT blendedRow[2] = {UINT(-1), UINT(-1)};
+  auto slotOf = [&](UINT sourceRow, int spare) {
+    for (int i = 0; i < 2; ++i) {
+      if (blendedRow[i] == sourceRow) return i;
+    }
+    BlendRow(&source.texels[size_t(sourceRow) * source.width], columns, &blended[spare]);
+    blendedRow[spare] = sourceRow;
+    return spare;
+  };
+  for (UINT y = 0; y < height; ++y) {
+    int upper = slotOf(rows.first[y], blendedRow[1] == rows.second[y] ? 0 : 1);
+    int lower = slotOf(rows.second[y], 1 - upper);
+    float ay = rows.weight[y];
+    uint32_t* row = &out.texels[size_t(y) * width];
+    const std::vector<Lanes>&top = blended[upper], &bottom = blended[lower];
+    for (UINT x = 0; x < width; ++x) row[x] = Pack(top[x] * (1 - ay) + bottom[x] * ay);
   }
   return out;
 }
@@ -30,13 +91,13 @@ uint32_t Bilinear(const DecodedImage::Level& source, float u, float v) {
 
 DecodedImage::Level ImageScaler::Resize(const DecodedImage::Level& source, UINT width, UINT height,
                                         bool point) {
+  if (!point) return Bilinear(source, width, height);
   DecodedImage::Level out{width, height, std::vector<uint32_t>(size_t(width) * height)};
   float sx = float(source.width) / float(width), sy = float(source.height) / float(height);
   for (UINT y = 0; y < height; ++y) {
     for (UINT x = 0; x < width; ++x) {
       float u = (float(x) + 0.5f) * sx, v = (float(y) + 0.5f) * sy;
-      out.texels[size_t(y) * width + x] =
-          point ? At(source, UINT(u), UINT(v)) : Bilinear(source, u - 0.5f, v - 0.5f);
+      out.texels[size_t(y) * width + x] = At(source, UINT(u), UINT(v));
     }
   }
   return out;

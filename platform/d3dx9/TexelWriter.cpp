@@ -74,6 +74,12 @@ bool TexelWriter::CanWrite(D3DFORMAT format) {
 }
 
 void TexelWriter::Write(D3DFORMAT format, const DecodedImage::Level& level, uint8_t* dest, INT pitch) {
+  if (format == D3DFMT_A8R8G8B8) {
+    // The decoded texels are already stored that way.
+    for (UINT y = 0; y < level.height; ++y)
+      memcpy(dest + ptrdiff_t(y) * pitch, &level.texels[size_t(y) * level.width], size_t(level.width) * 4);
+    return;
+  }
   for (UINT y = 0; y < level.height; ++y) {
     uint8_t* p = dest + ptrdiff_t(y) * pitch;
     for (UINT x = 0; x < level.width; ++x)

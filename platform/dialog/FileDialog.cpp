@@ -57,7 +57,7 @@ std::string RunChooser(const OPENFILENAMEA& dialog, bool save) {
       save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   SetUpChooser(GTK_FILE_CHOOSER(widget), dialog, save);
   std::string chosen;
-  if (gtk_dialog_run(GTK_DIALOG(widget)) == GTK_RESPONSE_ACCEPT) {
+  if (RunGtkDialog(GTK_DIALOG(widget)) == GTK_RESPONSE_ACCEPT) {
     char* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(widget));
     if (name) chosen = name;
     g_free(name);

@@ -255,6 +255,11 @@ bool GtkDialogControls::GetRect(int id, RECT* rect) const {
   return true;
 }
 
+void GtkDialogControls::Cancel() {
+  Command(IDCANCEL, BN_CLICKED);
+  if (!ended_) End(IDCANCEL);
+}
+
 void GtkDialogControls::End(INT_PTR result) {
   ended_ = true;
   result_ = result;

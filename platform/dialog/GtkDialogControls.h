@@ -20,6 +20,9 @@ class GtkDialogControls : public DialogControls, public PaintTarget {
 
   // Connects the widgets to the dialog procedure behind `dialog` and shows the window.
   void Start(HWND dialog, GtkWindow* owner);
+  // As the Cancel button would; a procedure that does not end the dialog on
+  // it has it ended all the same.
+  void Cancel();
   bool Ended() const { return ended_; }
   INT_PTR Result() const { return result_; }
   GtkWindow* Window() const { return window_; }

@@ -36,6 +36,7 @@ INT_PTR DialogBoxParamA(HMODULE, const char* templateName, HWND owner, DLGPROC p
   controls->Start(dialog, ownerDialog == OpenDialogs().end() ? nullptr : ownerDialog->second->Window());
   SendDialogMessageA(dialog, WM_INITDIALOG, 0, param);
   if (!controls->Ended()) gtk_widget_show(GTK_WIDGET(controls->Window()));
+  TerminationWatch watch([&controls] { controls->Cancel(); });
   while (!controls->Ended()) gtk_main_iteration();
   INT_PTR result = controls->Result();
   OpenDialogs().erase(dialog);

@@ -23,7 +23,7 @@ GtkWidget* AddEntry(GtkGrid* grid, int row, const char* label) {
 void Complain(GtkWindow* owner, const char* text) {
   GtkWidget* box =
       gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", text);
-  gtk_dialog_run(GTK_DIALOG(box));
+  RunGtkDialog(GTK_DIALOG(box));
   gtk_widget_destroy(box);
 }
 
@@ -43,7 +43,7 @@ DWORD PwdChangePasswordA(const char* keyName, HWND, UINT, UINT) {
   gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), grid);
   gtk_widget_show_all(dialog);
   DWORD result = kNotStored;
-  while (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
+  while (RunGtkDialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
     const char* password = gtk_entry_get_text(GTK_ENTRY(first));
     if (strcmp(password, gtk_entry_get_text(GTK_ENTRY(second))) != 0) {
       Complain(GTK_WINDOW(dialog), "The passwords do not match.");

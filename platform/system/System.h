@@ -40,12 +40,21 @@ int CrtRand();
 // ---- Process set-up -------------------------------------------------------
 // Numbers are written with "%f" and read with atof: the numeric locale is "C".
 void UseCNumericLocale();
+// From this call on, SIGTERM and SIGINT (a session ending, a terminal's
+// Ctrl-C) ask the program to end instead of killing it: the message pump
+// then reports WM_QUIT and open dialogs close as Cancel would. A second
+// signal ends the process at once, should nothing have taken the first.
+void WatchTerminationSignals();
+bool TerminationRequested();
+// Readable from the request on, for loops that wait on descriptors; -1
+// while the signals are not watched.
+int TerminationDescriptor();
 
 // ---- INI profiles (Windows profile semantics) ----------------------------
 // Sections and keys compare without regard to case; values are trimmed and
 // one pair of surrounding quotes is removed. Returns the length copied.
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
-                               char* out, DWORD size, const char* fileName);
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue, char* out,
+                               DWORD size, const char* fileName);
 // A leading decimal number of the value; a value that is no number reads 0.
 unsigned int GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
                                    const char* fileName);
@@ -69,10 +78,8 @@ const REGSAM KEY_ALL_ACCESS = 0xF003F;
 
 LONG RegCreateKeyExA(HKEY root, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
                      REGSAM access, void* security, HKEY* result, DWORD* disposition);
-LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
-                      DWORD* size);
-LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
-                    DWORD size);
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
+LONG RegSetValueExA(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size);
 LONG RegFlushKey(HKEY key);
 LONG RegCloseKey(HKEY key);
 
@@ -110,7 +117,8 @@ bool CreateFolders(const std::string& path);
 // Writes a temporary file beside `path`, syncs it and renames it over the
 // old one, so a crash never leaves a half-written file in its place. The
 // file keeps its mode; a new one gets `newFileMode` less the umask.
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode = 0600);
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes,
+                           unsigned int newFileMode = 0600);
 // The whole file as bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 // The process's working folder, or "" when it cannot be read.

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -36,9 +37,32 @@ struct Channel {
   int bits = 0;
 };
 
+bool HostIsLittleEndian() {
+  const uint16_t one = 1;
+  uint8_t first = 0;
+  memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+// The common screen: 32-bit pixels in this machine's byte order, 8 bits a
+// channel, red highest; its rows are taken as they are.
+bool IsPlainXrgb(const XImage* image, const Visual* visual) {
+  return image->bits_per_pixel == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+         visual->blue_mask == 0xFF && (image->byte_order == LSBFirst) == HostIsLittleEndian();
+}
+
 void ConvertImage(XImage* image, const Visual* visual, std::vector<uint32_t>* pixels) {
   Channel red(visual->red_mask), green(visual->green_mask), blue(visual->blue_mask);
   pixels->resize(static_cast<size_t>(image->width) * image->height);
+  if (IsPlainXrgb(image, visual)) {
+    for (int y = 0; y < image->height; ++y) {
+      uint32_t* row = &(*pixels)[static_cast<size_t>(y) * image->width];
+      memcpy(row, image->data + static_cast<size_t>(y) * image->bytes_per_line,
+             static_cast<size_t>(image->width) * 4);
+      for (int x = 0; x < image->width; ++x) row[x] &= 0xFFFFFF;
+    }
+    return;
+  }
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x) {
       unsigned long pixel = XGetPixel(image, x, y);

@@ -69,6 +69,11 @@ void MessageQueue::Forget(HWND window) {
 
 bool MessageQueue::Peek(MSG* message, HWND window, UINT filterMin, UINT filterMax, bool remove) {
   ReadDisplay();
+  // Asked to end by a signal: the program ends as if asked to.
+  if (TerminationRequested() && !terminationTaken_) {
+    terminationTaken_ = true;
+    PostQuit(0);
+  }
   if (TakePosted(message, window, filterMin, filterMax, remove)) return true;
   if (quit_ && InFilter(WM_QUIT, filterMin, filterMax)) {
     *message =

@@ -1,5 +1,6 @@
-// The thread's message queue: posted messages, the quit request, pending
-// paints, timers, and the input the display reports, turned into messages.
+// The thread's message queue: posted messages, the quit request (also the
+// one a termination signal makes), pending paints, timers, and the input the
+// display reports, turned into messages.
 #pragma once
 
 #include <cstdint>
@@ -46,4 +47,5 @@ class MessageQueue {
   bool quit_ = false;
   int quitCode_ = 0;
   bool active_ = false;
+  bool terminationTaken_ = false;
 };

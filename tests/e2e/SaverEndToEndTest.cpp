@@ -1,191 +1,154 @@
-// The built screensaver in its test window on a private X server: what it
-// shows, and that every way of ending it leaves nothing behind.
+// The built screensaver on a private X server, watched as a user sees it:
+// the pixels its window shows, the files it leaves and how it ends.
 #include <gtest/gtest.h>
 // Xlib defines None, which gtest also names: gtest first.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <dirent.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/system/System.h"
+#include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using std::chrono::milliseconds;
+using test::WindowPixels;
 
-// A 24-bit BMP as written by the saver's capture: rows kept top first.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[y * width + x]; }
-};
-
-bool ReadPicture(const std::string& path, Picture* picture) {
-  std::string bytes = test::ReadFile(path);
-  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) return false;
-  auto number = [&](size_t at) {
-    uint32_t value;
-    memcpy(&value, bytes.data() + at, 4);
-    return value;
-  };
-  picture->width = static_cast<int>(number(18));
-  picture->height = static_cast<int>(number(22));
-  size_t stride = (picture->width * 3 + 3) / 4 * 4;
-  if (bytes.size() < number(10) + stride * picture->height) return false;
-  picture->pixels.resize(picture->width * picture->height);
-  for (int y = 0; y < picture->height; ++y) {
-    const unsigned char* row = reinterpret_cast<const unsigned char*>(bytes.data()) + number(10) +
-                               (picture->height - 1 - y) * stride;
-    for (int x = 0; x < picture->width; ++x) {
-      picture->pixels[y * picture->width + x] = row[x * 3] | row[x * 3 + 1] << 8 | row[x * 3 + 2] << 16;
-    }
-  }
-  return true;
-}
+const char kSaverTitle[] = "Vortane Tessary";
+const milliseconds kStartLimit(90000);
 
 int Brightness(uint32_t pixel) { return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF); }
 
-// The share of pixels in the rectangle (fractions of the picture) brighter
-// than a dim grey.
-double LitShare(const Picture& picture, double left, double top, double right, double bottom) {
-  int lit = 0, all = 0;
-  for (int y = int(top * picture.height); y < int(bottom * picture.height); ++y) {
-    for (int x = int(left * picture.width); x < int(right * picture.width); ++x) {
-      lit += Brightness(picture.At(x, y)) > 120;
+// The share of pixels in the rectangle (fractions of the picture) that pass.
+template <class Test>
+double Share(const WindowPixels& pixels, double left, double top, double right, double bottom, Test test) {
+  int passed = 0, all = 0;
+  for (int y = int(top * pixels.height); y < int(bottom * pixels.height); ++y) {
+    for (int x = int(left * pixels.width); x < int(right * pixels.width); ++x) {
+      passed += test(pixels.At(x, y));
       ++all;
     }
   }
-  return all ? double(lit) / all : 0.0;
+  return all ? double(passed) / all : 0.0;
+}
+
+// Pixels brighter than a dim grey.
+double LitShare(const WindowPixels& pixels, double left, double top, double right, double bottom) {
+  return Share(pixels, left, top, right, bottom, [](uint32_t pixel) { return Brightness(pixel) > 120; });
+}
+
+// The demo's column is red against a sky that is blue in the middle rows.
+double ColumnShare(const WindowPixels& pixels, double left, double top, double right, double bottom) {
+  return Share(pixels, left, top, right, bottom,
+               [](uint32_t pixel) { return int((pixel >> 16) & 0xFF) > int(pixel & 0xFF) + 30; });
 }
 
 // The share of pixels that differ clearly between two pictures of one size.
-double ChangedShare(const Picture& a, const Picture& b) {
-  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 0.0;
+double ChangedShare(const WindowPixels& a, const WindowPixels& b) {
+  if (a.width != b.width || a.height != b.height || a.argb.empty()) return 0.0;
   int changed = 0;
-  for (size_t i = 0; i < a.pixels.size(); ++i)
-    changed += std::abs(Brightness(a.pixels[i]) - Brightness(b.pixels[i])) > 30;
-  return double(changed) / a.pixels.size();
+  for (size_t i = 0; i < a.argb.size(); ++i)
+    changed += std::abs(Brightness(a.argb[i]) - Brightness(b.argb[i])) > 30;
+  return double(changed) / a.argb.size();
 }
 
-template <class Condition>
-bool WaitFor(Condition condition, milliseconds limit) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(milliseconds(50));
+// The demo's sky runs from deep blue at the top of the frame to a brownish
+// red at its foot: a window that shows the whole frame shows both.
+bool ShowsWholeSky(const WindowPixels& pixels) {
+  auto blueOverRed = [&](double fx, double fy) {
+    uint32_t pixel = pixels.At(int(fx * pixels.width), int(fy * pixels.height));
+    return int(pixel & 0xFF) - int((pixel >> 16) & 0xFF);
+  };
+  return blueOverRed(0.02, 0.03) > 110 && blueOverRed(0.98, 0.03) > 110 && blueOverRed(0.02, 0.9) < 0;
+}
+
+// The clock's eight places at (0.7, 0.92), 0.037 x 0.048 each.
+double ClockShare(const WindowPixels& pixels) { return LitShare(pixels, 0.7, 0.92, 0.996, 0.968); }
+
+// A picture for a scene's backdrop: sky over the upper half, ground under
+// it, and a white column over the middle fifth of the width.
+const uint32_t kSky = 0x2020e0, kGround = 0xe02020, kColumn = 0xffffff;
+const int kPatternWidth = 80, kPatternHeight = 60;
+
+uint32_t PatternAt(double fx, double fy) {
+  return fx > 0.4 && fx < 0.6 ? kColumn : fy < 0.5 ? kSky : kGround;
+}
+
+std::string PatternBitmap() {
+  std::string bytes = "BM";
+  auto put = [&](uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes.push_back(char((value >> (8 * i)) & 0xFF));
+  };
+  const int stride = kPatternWidth * 3;
+  put(54 + stride * kPatternHeight, 4), put(0, 4), put(54, 4), put(40, 4);
+  put(kPatternWidth, 4), put(kPatternHeight, 4), put(1, 2), put(24, 2);
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  for (int y = kPatternHeight - 1; y >= 0; --y) {
+    for (int x = 0; x < kPatternWidth; ++x) {
+      put(PatternAt((x + 0.5) / kPatternWidth, (y + 0.5) / kPatternHeight), 3);
+    }
+  }
+  return bytes;
+}
+
+const char kPatternScene[] =
+    "<Scene><SceneObjects><Node><Name val=\"Backdrop\"></Name><TreePath val=\"\"></TreePath>"
+    "<Type val=\"Back2D\"></Type><Properties><ActiveOnStartUp val=\"1\"></ActiveOnStartUp>"
+    "<ShowOnStartUp val=\"1\"></ShowOnStartUp><Texture_filname val=\"Pattern.bmp\"></Texture_filname>"
+    "<Texture_path val=\"Data\\Textures\\\"></Texture_path><Color_R val=\"1.0\"></Color_R>"
+    "<Color_G val=\"1.0\"></Color_G><Color_B val=\"1.0\"></Color_B><Color_A val=\"1.0\"></Color_A>"
+    "<UseDesktop val=\"0\"></UseDesktop><Power val=\"1.0\"></Power></Properties></Node>"
+    "</SceneObjects></Scene>";
+
+bool Near(uint32_t actual, uint32_t expected) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 40) return false;
   }
   return true;
 }
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-
-std::vector<std::string> TemporaryFiles() {
-  char folder[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  std::vector<std::string> names;
-  DIR* listing = opendir(folder);
-  while (dirent* entry = listing ? readdir(listing) : nullptr) {
-    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+// Whether the window shows the whole pattern scaled over all of it (points
+// near the pattern's edges left out, where scaling filters).
+bool ShowsPattern(const WindowPixels& pixels) {
+  const double places[] = {0.03, 0.2, 0.33, 0.46, 0.54, 0.67, 0.8, 0.97};
+  for (double fy : places) {
+    for (double fx : places) {
+      if (!Near(pixels.At(int(fx * pixels.width), int(fy * pixels.height)), PatternAt(fx, fy))) return false;
+    }
   }
-  if (listing) closedir(listing);
-  return names;
-}
-
-void SetRegistryValue(const char* name, uint32_t value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vortane\\Tessary", 0, nullptr,
-                                           REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr));
-  EXPECT_EQ(ERROR_SUCCESS,
-            RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value));
-  RegCloseKey(key);
+  return true;
 }
 
 class SaverEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Beside the temporary folder, whose emptiness the tests check.
-    captures_ = CurrentFolder() + "/captures";
-    mkdir(captures_.c_str(), 0700);
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);
     // The 24-hour clock, so its digits stand at a known place.
-    ASSERT_NO_FATAL_FAILURE(SetRegistryValue("ShowTime", 2));
-    ASSERT_NO_FATAL_FAILURE(SetRegistryValue("TimerType", 1));
+    ASSERT_TRUE(test::SetRegistryValue("ShowTime", 2));
+    ASSERT_TRUE(test::SetRegistryValue("TimerType", 1));
   }
 
   void TearDown() override {
-    if (child_ > 0) {
-      kill(child_, SIGKILL);
-      waitpid(child_, nullptr, 0);
-    }
     if (display_) XCloseDisplay(display_);
   }
 
-  // Starts `executable /t`, capturing the frames at the given times.
-  void Start(const std::string& executable, const std::string& times) {
-    std::string capture = captures_ + ":" + times;
-    child_ = fork();
-    ASSERT_GE(child_, 0);
-    if (child_ == 0) {
-      setenv("TESSARY_TEST_CAPTURE", capture.c_str(), 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      // The saver keeps its scene's nodes until the process ends, by design;
-      // the in-process tests check for leaks.
-      std::string sanitizer = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-      setenv("ASAN_OPTIONS", (sanitizer + ":detect_leaks=0").c_str(), 1);
-      execl(executable.c_str(), executable.c_str(), "/t", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  std::string Frame(int time) const { return captures_ + "/frame-" + std::to_string(time) + ".bmp"; }
-
-  bool WaitForFrame(int time) {
-    return WaitFor([&] { return Exists(Frame(time)) || !Running(); }, milliseconds(90000)) &&
-           Exists(Frame(time));
-  }
-
-  bool Running() { return child_ > 0 && waitpid(child_, &status_, WNOHANG) == 0; }
-
-  // The exit status once the process ends within the limit, else -1.
-  int WaitForExit(milliseconds limit) {
-    if (!WaitFor([&] { return !Running(); }, limit)) return -1;
-    child_ = 0;
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-
-  // The saver's top-level window, found by its title.
-  Window FindSaverWindow() {
-    Window root = DefaultRootWindow(display_), parent, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display_, root, &root, &parent, &children, &count)) return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-      char* title = nullptr;
-      if (XFetchName(display_, children[i], &title) && title && strcmp(title, "Vortane Tessary") == 0) {
-        found = children[i];
-      }
-      if (title) XFree(title);
-    }
-    if (children) XFree(children);
-    return found;
+  bool WaitForView(const std::function<bool(const WindowPixels&)>& shows, WindowPixels* last = nullptr) {
+    return test::WaitForView(saver_, kSaverTitle, shows, kStartLimit, last);
   }
 
   void SendKey(KeySym symbol) {
-    Window window = FindSaverWindow();
+    Window window = test::FindTopLevelWindow(kSaverTitle);
     ASSERT_NE(window, 0u);
     for (int type : {KeyPress, KeyRelease}) {
       XEvent event = {};
@@ -201,7 +164,7 @@ class SaverEndToEndTest : public ::testing::Test {
   }
 
   void SendClose() {
-    Window window = FindSaverWindow();
+    Window window = test::FindTopLevelWindow(kSaverTitle);
     ASSERT_NE(window, 0u);
     XEvent event = {};
     event.xclient.type = ClientMessage;
@@ -214,42 +177,53 @@ class SaverEndToEndTest : public ::testing::Test {
     XFlush(display_);
   }
 
-  // The clock's eight places at (0.7, 0.92), 0.037 x 0.048 each.
-  static double ClockShare(const Picture& picture) { return LitShare(picture, 0.7, 0.92, 0.996, 0.968); }
+  // Ends the saver with the space bar, which every mode obeys.
+  void EndWithSpaceBar() {
+    SendKey(XK_space);
+    EXPECT_EQ(saver_.WaitForExit(milliseconds(20000)), 0);
+    EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
+  }
 
-  std::string captures_;
   Display* display_ = nullptr;
-  pid_t child_ = 0;
-  int status_ = 0;
+  test::SaverProcess saver_;
 };
 
 TEST_F(SaverEndToEndTest, ShowsTheLoadingScreenThenTheSceneWithItsClockAndEndsOnTheSpaceBar) {
-  Start(TESSARY_EXECUTABLE, "0,5000");
-  ASSERT_TRUE(WaitForFrame(5000));
-  Picture loading, scene;
-  ASSERT_TRUE(ReadPicture(Frame(0), &loading));
-  ASSERT_TRUE(ReadPicture(Frame(5000), &scene));
+  ASSERT_TRUE(saver_.Start(TESSARY_EXECUTABLE, {"/t"}));
+  WindowPixels loading, scene;
   // The loading picture covers the middle; once it has faded the scene
   // shows there instead, and the clock over it.
-  EXPECT_GT(LitShare(loading, 0.3, 0.3, 0.7, 0.7), 0.05);
-  EXPECT_GT(ChangedShare(loading, scene), 0.5);
-  EXPECT_GT(ClockShare(scene), 0.05);
+  ASSERT_TRUE(
+      WaitForView([](const WindowPixels& p) { return LitShare(p, 0.3, 0.3, 0.7, 0.7) > 0.05; }, &loading));
+  EXPECT_TRUE(WaitForView(
+      [&](const WindowPixels& p) { return ChangedShare(loading, p) > 0.5 && ClockShare(p) > 0.05; }, &scene))
+      << "changed " << ChangedShare(loading, scene) << ", clock " << ClockShare(scene);
 
   // Test mode ignores other keys; the space bar ends it.
   SendKey(XK_a);
   std::this_thread::sleep_for(milliseconds(500));
-  EXPECT_TRUE(Running());
-  SendKey(XK_space);
-  EXPECT_EQ(WaitForExit(milliseconds(20000)), 0);
-  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>());
+  EXPECT_TRUE(saver_.Running());
+  EndWithSpaceBar();
+}
+
+TEST_F(SaverEndToEndTest, TheTestWindowShowsTheDemoColumnInItsMiddle) {
+  ASSERT_TRUE(saver_.Start(TESSARY_EXECUTABLE, {"/t"}));
+  WindowPixels seen;
+  EXPECT_TRUE(WaitForView(
+      [](const WindowPixels& p) { return ShowsWholeSky(p) && ColumnShare(p, 0.3, 0.3, 0.7, 0.7) > 0.01; },
+      &seen))
+      << "whole sky " << ShowsWholeSky(seen) << ", column share " << ColumnShare(seen, 0.3, 0.3, 0.7, 0.7);
+  EXPECT_EQ(seen.width, 600);
+  EXPECT_EQ(seen.height, 400);
+  EndWithSpaceBar();
 }
 
 TEST_F(SaverEndToEndTest, ClosingTheWindowShutsDownAndLeavesNoTemporaryFiles) {
-  Start(TESSARY_EXECUTABLE, "300");
-  ASSERT_TRUE(WaitForFrame(300));
+  ASSERT_TRUE(saver_.Start(TESSARY_EXECUTABLE, {"/t"}));
+  ASSERT_TRUE(WaitForView([](const WindowPixels& p) { return LitShare(p, 0.0, 0.0, 1.0, 1.0) > 0.05; }));
   SendClose();
-  EXPECT_EQ(WaitForExit(milliseconds(20000)), 0);
-  EXPECT_EQ(TemporaryFiles(), std::vector<std::string>());
+  EXPECT_EQ(saver_.WaitForExit(milliseconds(20000)), 0);
+  EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
 }
 
 // A copy of the saver carrying another content archive, made from `files`
@@ -272,19 +246,49 @@ std::string SaverWithContent(const std::vector<std::pair<std::string, std::strin
   std::string packed = archive + ".rar";
   const char* embed[] = {TESSARY_RESTOOL, "set", saver.c_str(), "MEDIADATA", "455", packed.c_str(), nullptr};
   EXPECT_EQ(RunProcess(embed), 0);
+  const char* clean[] = {"rm", "-rf", root.c_str(), nullptr};
+  RunProcess(clean);
   return saver;
 }
 
+std::string DemoSettings() { return test::ReadFile(TESSARY_SOURCE_DIR "/data/Data/cfg/settings.txt"); }
+
+TEST_F(SaverEndToEndTest, EveryWindowShowsTheWholeFrameScaledToItsSize) {
+  std::string saver = SaverWithContent({{"cfg/settings.txt", DemoSettings()},
+                                        {"Scene.xml", kPatternScene},
+                                        {"Textures/Pattern.bmp", PatternBitmap()}});
+  // An 800 x 600 back buffer, not the window's size; no clock over the picture.
+  ASSERT_TRUE(test::SetRegistryValue("UseDktpSet", 1));
+  ASSERT_TRUE(test::SetRegistryValue("Width", 800));
+  ASSERT_TRUE(test::SetRegistryValue("Height", 600));
+  ASSERT_TRUE(test::SetRegistryValue("ShowTime", 1));
+  struct Case {
+    const char* mode;
+    int width, height;  // of the window
+  } cases[] = {
+      {"/t", 600, 400},    // the back buffer is larger than the test window
+      {"/s", 1280, 1024},  // and smaller than the screen the run window covers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(saver_.Start(saver, {c.mode}));
+    WindowPixels seen;
+    EXPECT_TRUE(WaitForView(ShowsPattern, &seen));
+    EXPECT_EQ(seen.width, c.width);
+    EXPECT_EQ(seen.height, c.height);
+    EndWithSpaceBar();
+  }
+}
+
 TEST_F(SaverEndToEndTest, ABadOrMissingSceneStillPlaysABlackFrameWithTheClock) {
-  const std::string settings = test::ReadFile(TESSARY_SOURCE_DIR "/data/Data/cfg/settings.txt");
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;
   } cases[] = {
-      {"no scene file", {{"cfg/settings.txt", settings}}},
-      {"a scene that does not parse", {{"cfg/settings.txt", settings}, {"Scene.xml", "<Scene><Scene"}}},
+      {"no scene file", {{"cfg/settings.txt", DemoSettings()}}},
+      {"a scene that does not parse", {{"cfg/settings.txt", DemoSettings()}, {"Scene.xml", "<Scene><Scene"}}},
       {"only unknown types",
-       {{"cfg/settings.txt", settings},
+       {{"cfg/settings.txt", DemoSettings()},
         {"Scene.xml",
          "<Scene><SceneObjects><Node><Name val=\"a\"></Name><Type val=\"NoSuchType\"></Type>"
          "<Properties></Properties></Node></SceneObjects></Scene>"}}},
@@ -292,18 +296,15 @@ TEST_F(SaverEndToEndTest, ABadOrMissingSceneStillPlaysABlackFrameWithTheClock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string saver = SaverWithContent(c.files);
-    Start(saver, "4500");
-    ASSERT_TRUE(WaitForFrame(4500));
-    Picture frame;
-    ASSERT_TRUE(ReadPicture(Frame(4500), &frame));
-    EXPECT_LT(LitShare(frame, 0.0, 0.0, 1.0, 0.85), 0.001);
-    EXPECT_GT(ClockShare(frame), 0.02);
-    SendKey(XK_space);
-    EXPECT_EQ(WaitForExit(milliseconds(20000)), 0);
-    unlink(Frame(4500).c_str());
-    std::string content = CurrentFolder() + "/content";
-    const char* clean[] = {"rm", "-rf", content.c_str(), nullptr};
-    RunProcess(clean);
+    ASSERT_TRUE(saver_.Start(saver, {"/t"}));
+    WindowPixels seen;
+    EXPECT_TRUE(WaitForView(
+        [](const WindowPixels& p) {
+          return LitShare(p, 0.0, 0.0, 1.0, 0.85) < 0.001 && ClockShare(p) > 0.02;
+        },
+        &seen))
+        << "lit " << LitShare(seen, 0.0, 0.0, 1.0, 0.85) << ", clock " << ClockShare(seen);
+    EndWithSpaceBar();
   }
 }
 

@@ -157,6 +157,41 @@ TEST_F(RenderTargetTest, BackBufferIsCopiedMidScene) {
   copy->Release();
 }
 
+// The copy reads the level it is given (here the second of a render
+// target's two) and leaves the device's states as they were for the draws
+// that follow.
+TEST_F(RenderTargetTest, StretchRectReadsItsLevelAndKeepsTheDeviceStates) {
+  IDirect3DTexture9* source = nullptr;
+  ASSERT_EQ(device_->CreateTexture(4, 4, 2, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &source,
+                                   nullptr),
+            D3D_OK);
+  IDirect3DSurface9 *top = Level0(source), *second = nullptr;
+  ASSERT_EQ(source->GetSurfaceLevel(1, &second), D3D_OK);
+  device_->SetRenderTarget(0, top);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, kBlue, 1.0f, 0);
+  device_->SetRenderTarget(0, second);
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0);
+  IDirect3DTexture9* dest = Target(8, 8);
+  IDirect3DSurface9* to = Level0(dest);
+  UseBackBuffer();
+  device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  DrawScreenQuad(0, 0, kWidth, kHeight, kGreen);
+  ASSERT_EQ(device_->StretchRect(second, nullptr, to, nullptr, D3DTEXF_LINEAR), D3D_OK);
+  for (uint32_t pixel : Read(to)) EXPECT_EQ(pixel, kRed) << std::hex << pixel;
+  // Still blending one to one: green and then red add up.
+  DrawScreenQuad(0, 0, kWidth, kHeight, kRed);
+  std::vector<uint32_t> image = PresentAndRead();
+  EXPECT_TRUE(Near(At(image, 5, 5), (kRed | kGreen), 2)) << std::hex << At(image, 5, 5);
+  to->Release();
+  dest->Release();
+  second->Release();
+  top->Release();
+  source->Release();
+}
+
 TEST_F(RenderTargetTest, StretchRectRefusesBadArguments) {
   IDirect3DTexture9* target = Target(4, 4);
   IDirect3DTexture9* plain = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include <clocale>
 #include <string>
@@ -106,6 +107,35 @@ TEST(ModalDialogTest, ConfigurationTemplateOpensIgnoresEscAndClosesOnCancel) {
     sawEscape |= message.first == WM_COMMAND && message.second == IDCANCEL;
   EXPECT_TRUE(sawEscape);
   EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+gboolean EndTheSession(gpointer) {
+  raise(SIGTERM);
+  return G_SOURCE_REMOVE;
+}
+
+// Opens the About dialog over the configuration dialog; neither ends itself
+// on Cancel.
+INT_PTR StubbornDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  g_messages.emplace_back(message, LOWORD(wParam));
+  if (message == WM_INITDIALOG && !lParam) {
+    DialogBoxParamA(nullptr, MAKEINTRESOURCEA(235), dialog, StubbornDialogProc, 1);
+  } else if (message == WM_INITDIALOG) {
+    g_timeout_add(200, EndTheSession, nullptr);
+  }
+  return message == WM_INITDIALOG ? 1 : 0;
+}
+
+TEST(ModalDialogTest, ATerminationSignalCancelsEveryOpenDialog) {
+  std::string module = ExecutableWithDialogs();
+  SetResourceModulePath(module.c_str());
+  WatchTerminationSignals();
+  INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(2003), nullptr, StubbornDialogProc, 0);
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(TerminationRequested());
+  int cancels = 0;
+  for (const auto& message : g_messages) cancels += message.first == WM_COMMAND && message.second == IDCANCEL;
+  EXPECT_EQ(cancels, 2);  // the About dialog's and then the configuration dialog's
 }
 
 TEST(ModalDialogTest, MissingTemplateGivesMinusOne) {

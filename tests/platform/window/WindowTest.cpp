@@ -4,6 +4,7 @@
 // Xlib defines None, which gtest also names: gtest first.
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <signal.h>
 
 #include <vector>
 
@@ -102,6 +103,23 @@ TEST_F(WindowTest, KeysButtonsTimersAndQuitArriveThroughThePump) {
   EXPECT_TRUE(KillTimer(window, 7));
   PostQuitMessage(0);
   EXPECT_TRUE(PumpUntil(WM_QUIT));
+  DestroyWindow(window);
+}
+
+TEST_F(WindowTest, ATerminationSignalArrivesAsOneQuitMessage) {
+  HWND window = CreateWindowExA(0, "Vortane Tessary", "Vortane Tessary", WS_POPUP | WS_VISIBLE, 0, 0, 320,
+                                200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  WatchTerminationSignals();
+  EXPECT_FALSE(TerminationRequested());
+  raise(SIGTERM);
+  EXPECT_TRUE(TerminationRequested());
+  EXPECT_TRUE(PumpUntil(WM_QUIT));
+  MSG message;
+  int quits = 0;
+  for (int i = 0; i < 100; ++i)
+    quits += PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) && message.message == WM_QUIT;
+  EXPECT_EQ(quits, 0);
   DestroyWindow(window);
 }
 

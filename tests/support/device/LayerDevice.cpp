@@ -4,7 +4,7 @@
 
 namespace test {
 
-IDirect3DDevice9* CreateOffscreenDevice(IDirect3D9* d3d, UINT width, UINT height, UINT interval) {
+D3DPRESENT_PARAMETERS TestPresentParameters(UINT width, UINT height, UINT interval) {
   D3DPRESENT_PARAMETERS parameters = {};
   parameters.BackBufferWidth = width;
   parameters.BackBufferHeight = height;
@@ -15,6 +15,11 @@ IDirect3DDevice9* CreateOffscreenDevice(IDirect3D9* d3d, UINT width, UINT height
   parameters.EnableAutoDepthStencil = TRUE;
   parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
   parameters.PresentationInterval = interval;
+  return parameters;
+}
+
+IDirect3DDevice9* CreateOffscreenDevice(IDirect3D9* d3d, UINT width, UINT height, UINT interval) {
+  D3DPRESENT_PARAMETERS parameters = TestPresentParameters(width, height, interval);
   IDirect3DDevice9* device = nullptr;
   if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
                                &device))) {

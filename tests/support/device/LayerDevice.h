@@ -7,6 +7,11 @@
 
 namespace test {
 
+// The present parameters of these devices: windowed, an X8R8G8B8 back
+// buffer and a D24S8 depth buffer.
+D3DPRESENT_PARAMETERS TestPresentParameters(UINT width, UINT height,
+                                            UINT interval = D3DPRESENT_INTERVAL_IMMEDIATE);
+
 // The device on the Direct3D object, or null when it cannot be made.
 IDirect3DDevice9* CreateOffscreenDevice(IDirect3D9* d3d, UINT width, UINT height,
                                         UINT interval = D3DPRESENT_INTERVAL_IMMEDIATE);

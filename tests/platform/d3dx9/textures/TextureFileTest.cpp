@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <cstdio>
@@ -48,6 +49,21 @@ std::vector<uint8_t> Encode(Writer writer, const uint32_t* texels, int width, in
       stbi_write_jpg_to_func(Append, &file, width, height, channels, pixels.data(), 100);
       break;
   }
+  return file;
+}
+
+// A 24-bit BMP of distinct texels written by hand: `height` negative stores
+// the rows top first, `gap` bytes lie between the headers and the rows,
+// `cut` bytes are missing at the end.
+std::vector<uint8_t> HandBmp(int width, int height, int gap, int cut) {
+  int rows = height < 0 ? -height : height, stride = (width * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> file(size_t(54 + gap + stride * rows), 0);
+  auto put = [&](size_t at, uint32_t value) { memcpy(&file[at], &value, 4); };
+  file[0] = 'B', file[1] = 'M';
+  put(2, uint32_t(file.size())), put(10, uint32_t(54 + gap)), put(14, 40), put(18, uint32_t(width));
+  put(22, uint32_t(height)), file[26] = 1, file[28] = 24;
+  for (size_t i = size_t(54 + gap); i < file.size(); ++i) file[i] = uint8_t(i * 37 + 11);
+  file.resize(file.size() - size_t(cut));
   return file;
 }
 
@@ -334,6 +350,45 @@ TEST_F(TextureFileTest, SavedDdsLoadsBackWithItsLevels) {
     texture_ = nullptr;
     EXPECT_EQ(D3DXSaveTextureToFile(path.c_str(), D3DXIFF_PNG, source, nullptr), D3DERR_INVALIDCALL);
     source->Release();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The layer reads plain 24-bit BMPs itself: as stb reads them, refusals included.
+TEST_F(TextureFileTest, UncompressedBmpsLoadAsStbReadsThem) {
+  struct Case {
+    const char* what;
+    int width, height, gap, cut;
+  } cases[] = {
+      {"rows bottom first, padded", 3, 2, 0, 0}, {"rows top first", 4, -3, 0, 0},
+      {"a gap before the rows", 5, 1, 16, 0},    {"the last row short", 3, 2, 0, 1},
+      {"one column, many rows", 1, 7, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> file = HandBmp(c.width, c.height, c.gap, c.cut);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(file.data(), int(file.size()), &width, &height, &channels, 4);
+    if (!rgba) {
+      EXPECT_EQ(Load(file, D3DX_DEFAULT_NONPOW2, 1), D3DXERR_INVALIDDATA);
+      continue;
+    }
+    D3DXIMAGE_INFO info = {};
+    ASSERT_EQ(Load(file, D3DX_DEFAULT_NONPOW2, 1, D3DFMT_UNKNOWN, 0, &info), D3D_OK);
+    EXPECT_EQ(info.Width, UINT(width));
+    EXPECT_EQ(info.Height, UINT(height));
+    EXPECT_EQ(info.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(info.ImageFileFormat, D3DXIFF_BMP);
+    std::vector<uint32_t> texels = Texels(0);
+    ASSERT_EQ(texels.size(), size_t(width) * height);
+    for (size_t i = 0; i < texels.size(); ++i) {
+      const stbi_uc* p = rgba + i * 4;
+      EXPECT_EQ(texels[i], D3DCOLOR_ARGB(p[3], p[0], p[1], p[2])) << i;
+    }
+    stbi_image_free(rgba);
   }
 }
 

@@ -1,0 +1,101 @@
+#include "tests/e2e/SaverProcess.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/system/System.h"
+
+namespace test {
+
+SaverProcess::~SaverProcess() {
+  if (child_ <= 0) return;
+  kill(child_, SIGKILL);
+  waitpid(child_, nullptr, 0);
+}
+
+bool SaverProcess::Start(const std::string& executable, const std::vector<std::string>& arguments) {
+  child_ = fork();
+  if (child_ < 0) return false;
+  if (child_ == 0) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The saver keeps its scene's nodes until the process ends, by design;
+    // the in-process tests check for leaks.
+    std::string sanitizer = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+    setenv("ASAN_OPTIONS", (sanitizer + ":detect_leaks=0").c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(executable.c_str(), argv.data());
+    _exit(127);
+  }
+  return true;
+}
+
+bool SaverProcess::Running() { return child_ > 0 && waitpid(child_, &status_, WNOHANG) == 0; }
+
+void SaverProcess::Signal(int signal) {
+  if (child_ > 0) kill(child_, signal);
+}
+
+int SaverProcess::WaitForExit(std::chrono::milliseconds limit) {
+  if (!WaitFor([&] { return !Running(); }, limit)) return -1;
+  child_ = 0;
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+bool WaitForView(SaverProcess& process, const char* title,
+                 const std::function<bool(const WindowPixels&)>& shows, std::chrono::milliseconds limit,
+                 WindowPixels* last) {
+  WindowPixels pixels;
+  bool shown = WaitFor(
+      [&] {
+        if (!process.Running()) return true;
+        unsigned long window = FindTopLevelWindow(title);
+        pixels = window ? GrabWindowPixels(window) : WindowPixels();
+        return !pixels.Empty() && shows(pixels);
+      },
+      limit);
+  shown = shown && !pixels.Empty() && shows(pixels);
+  if (last) *last = pixels;
+  return shown;
+}
+
+std::vector<std::string> TemporaryFiles() {
+  char folder[MAX_PATH];
+  GetTempPathA(sizeof folder, folder);
+  std::vector<std::string> names;
+  DIR* listing = opendir(folder);
+  while (dirent* entry = listing ? readdir(listing) : nullptr) {
+    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+  }
+  if (listing) closedir(listing);
+  return names;
+}
+
+bool SetRegistryValue(const char* name, uint32_t value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vortane\\Tessary", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  bool written = RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                sizeof value) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return written;
+}
+
+}  // namespace test

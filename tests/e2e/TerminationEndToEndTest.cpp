@@ -1,0 +1,147 @@
+// A session that ends (a logout, a session manager, a screensaver daemon)
+// ends its programs with SIGTERM, a terminal with SIGINT: every mode of the
+// built saver then ends within 2 s with status 0, as if closed or
+// cancelled, and leaves nothing behind.
+#include <gtest/gtest.h>
+// Xlib defines None, which gtest also names: gtest first.
+#include <X11/Xlib.h>
+#include <dirent.h>
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/system/System.h"
+#include "tests/e2e/SaverProcess.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const milliseconds kStartLimit(90000), kEndLimit(2000);
+
+// Every file under the per-user folder (registry values, password hashes)
+// with its bytes, to show that nothing was written.
+void ListFiles(const std::string& folder, std::map<std::string, std::string>* files) {
+  DIR* listing = opendir(folder.c_str());
+  while (dirent* entry = listing ? readdir(listing) : nullptr) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = folder + "/" + name;
+    if (entry->d_type == DT_DIR) {
+      ListFiles(path, files);
+    } else {
+      (*files)[path] = test::ReadFile(path);
+    }
+  }
+  if (listing) closedir(listing);
+}
+
+std::map<std::string, std::string> UserFiles() {
+  std::map<std::string, std::string> files;
+  ListFiles(UserConfigFolder(), &files);
+  return files;
+}
+
+bool Lit(const test::WindowPixels& pixels) {
+  for (uint32_t pixel : pixels.argb) {
+    if ((pixel & 0xFFFFFF) != 0) return true;
+  }
+  return false;
+}
+
+// Ready once the top-level window titled so shows anything but black.
+std::function<bool()> Shows(const char* title) {
+  return [title] {
+    unsigned long window = test::FindTopLevelWindow(title);
+    return window && Lit(test::GrabWindowPixels(window));
+  };
+}
+
+// Ready once the window's pictures change between two looks: the show's
+// frames, not the loading screen that stands still while the show loads.
+std::function<bool()> PlaysFrames(const char* title) {
+  auto last = std::make_shared<test::WindowPixels>();
+  return [title, last] {
+    unsigned long window = test::FindTopLevelWindow(title);
+    test::WindowPixels now = window ? test::GrabWindowPixels(window) : test::WindowPixels();
+    bool changed = Lit(now) && Lit(*last) && now.argb != last->argb;
+    *last = std::move(now);
+    return changed;
+  };
+}
+
+class TerminationEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+    // Settings that differ from the defaults: a dialog that wrote would show.
+    ASSERT_TRUE(test::SetRegistryValue("ShowFPS", 2));
+    ASSERT_TRUE(test::SetRegistryValue("MusicVolume", 40));
+  }
+  void TearDown() override {
+    if (parent_) XDestroyWindow(display_, parent_);
+    if (display_) XCloseDisplay(display_);
+  }
+
+  // A window of another program for the preview to live in.
+  std::string PreviewParent() {
+    parent_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 152, 112, 0, 0, 0);
+    XMapWindow(display_, parent_);
+    XSync(display_, False);
+    return std::to_string(parent_);
+  }
+
+  // Ready once the preview has painted its picture into the parent.
+  std::function<bool()> PreviewShown() {
+    return [this] { return Lit(test::GrabWindowPixels(parent_)); };
+  }
+
+  Display* display_ = nullptr;
+  Window parent_ = 0;
+};
+
+TEST_F(TerminationEndToEndTest, EveryModeEndsCleanlyOnSigtermAndSigint) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int signal;
+  } cases[] = {
+      {"configuration dialog", {"/c"}, SIGTERM}, {"configuration dialog, SIGINT", {"/c"}, SIGINT},
+      {"password dialog", {"/a"}, SIGTERM},      {"test window", {"/t"}, SIGTERM},
+      {"test window, SIGINT", {"/t"}, SIGINT},   {"run mode", {"/s"}, SIGTERM},
+      {"preview", {"/p", ""}, SIGTERM},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::function<bool()> ready;
+    if (c.arguments[0] == "/c") ready = Shows("Tessary Screensaver Settings");
+    if (c.arguments[0] == "/a") ready = Shows("Change Password");
+    if (c.arguments[0] == "/t" || c.arguments[0] == "/s") ready = PlaysFrames("Vortane Tessary");
+    if (c.arguments[0] == "/p") {
+      c.arguments[1] = PreviewParent();
+      ready = PreviewShown();
+    }
+    std::map<std::string, std::string> before = UserFiles();
+    test::SaverProcess saver;
+    ASSERT_TRUE(saver.Start(TESSARY_EXECUTABLE, c.arguments));
+    ASSERT_TRUE(test::WaitFor([&] { return ready() || !saver.Running(); }, kStartLimit));
+    ASSERT_TRUE(saver.Running());
+    saver.Signal(c.signal);
+    EXPECT_EQ(saver.WaitForExit(kEndLimit), 0);
+    EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
+    EXPECT_EQ(UserFiles(), before);
+    if (parent_) {
+      XDestroyWindow(display_, parent_);
+      parent_ = 0;
+    }
+  }
+}
+
+}  // namespace
