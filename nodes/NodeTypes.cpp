@@ -22,12 +22,18 @@
 #include "nodes/logic/Track.h"
 #include "nodes/logic/Triger.h"
 #include "nodes/objects/AmbientLight.h"
+#include "nodes/objects/Attach.h"
 #include "nodes/objects/Back2D.h"
+#include "nodes/objects/BillBoards.h"
 #include "nodes/objects/DOF.h"
 #include "nodes/objects/DirectionLight.h"
 #include "nodes/objects/Fade.h"
 #include "nodes/objects/Glow.h"
 #include "nodes/objects/Model.h"
+#include "nodes/objects/ParticaleBoxEmmiter.h"
+#include "nodes/objects/ParticaleEmmiter.h"
+#include "nodes/objects/ParticaleModelBoxEmmiter.h"
+#include "nodes/objects/ParticaleModelEmmiter.h"
 #include "nodes/objects/PointLight.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
@@ -45,6 +51,11 @@
 void RegisterSceneTypes() {
   NodeTypeRegistry& nodes = NodeTypeRegistry::Instance();
   nodes.Register(Model::Descriptor());
+  nodes.Register(BillBoards::Descriptor());
+  nodes.Register(ParticaleBoxEmmiter::Descriptor());
+  nodes.Register(ParticaleEmmiter::Descriptor());
+  nodes.Register(ParticaleModelBoxEmmiter::Descriptor());
+  nodes.Register(ParticaleModelEmmiter::Descriptor());
   nodes.Register(Terrain::Descriptor());
   nodes.Register(FlatOcean::Descriptor());
   nodes.Register(Ocean::Descriptor());
@@ -74,4 +85,5 @@ void RegisterSceneTypes() {
   extensions.Register(ProjTexture::Descriptor());
   extensions.Register(Reflection::Descriptor());
   extensions.Register(GFXTrack::Descriptor());
+  extensions.Register(Attach::Descriptor());
 }

@@ -6,10 +6,14 @@
 
 class SceneNode;
 
-enum GizmoPart { GizmoPosition = 1, GizmoRotation = 2, GizmoScale = 4 };
+// GizmoScaleAxes: the three axes scaled apart (ScaleAxes 2), for the box
+// types.
+enum GizmoPart { GizmoPosition = 1, GizmoRotation = 2, GizmoScale = 4, GizmoScaleAxes = 8 };
 
 // Position through SetPosition, the rotation matrix, and sx from the
-// gizmo's x scale; nothing without a linked gizmo.
+// gizmo's x scale (sx, sy, sz from its three with GizmoScaleAxes); nothing
+// without a linked gizmo.
 void TakeFromGizmo(SceneNode& node, int parts);
-// Position, rotation matrix, and sx, sy, sz into the linked gizmo.
+// Position, rotation matrix, and sx, sy, sz into the linked gizmo; with
+// GizmoScaleAxes the gizmo also scales the three axes apart.
 void PutIntoGizmo(const SceneNode& node, int parts);

@@ -19,10 +19,24 @@ BoundingBox ScaledBox(const EmdMesh& mesh) {
 
 void MarkerMesh::Load(const char* name) { handle = g_ModelManager.Load(name, kMarkerFolder); }
 
-void MarkerMesh::Place(SceneNode& node, bool rotateBox) const {
+void MarkerMesh::Place(SceneNode& node, bool rotateBox) const { PlaceToHeight(node, rotateBox, node.sx); }
+
+void MarkerMesh::Step(SceneNode& node, bool rotateBox) const {
+  if (node.transformDirty <= 0) return;
+  --node.transformDirty;
+  Place(node, rotateBox);
+}
+
+void MarkerMesh::StepToHeight(SceneNode& node, float height) const {
+  if (node.transformDirty <= 0) return;
+  --node.transformDirty;
+  PlaceToHeight(node, false, height);
+}
+
+void MarkerMesh::PlaceToHeight(SceneNode& node, bool rotateBox, float height) const {
   EmdMesh* mesh = g_ModelManager.GetMesh(handle);
   if (!mesh) return;
-  mesh->ScaleToHeight(node.sx);
+  mesh->ScaleToHeight(height);
   mesh->SetRotation(node.rotation);
   mesh->SetPosition(node.x, node.y, node.z);
   mesh->UpdateWorld();
@@ -32,12 +46,6 @@ void MarkerMesh::Place(SceneNode& node, bool rotateBox) const {
     TransformBoundingBox(node.box, box, node.rotation);
   else
     node.box = box;
-}
-
-void MarkerMesh::Step(SceneNode& node, bool rotateBox) const {
-  if (node.transformDirty <= 0) return;
-  --node.transformDirty;
-  Place(node, rotateBox);
 }
 
 void MarkerMesh::Draw(const SceneNode& node) const {

@@ -19,8 +19,13 @@ class MarkerMesh {
   // One Place per update while the node's transform-dirty counter is above 0,
   // counting it down.
   void Step(SceneNode& node, bool rotateBox) const;
+  // Step with the mesh scaled to the height instead of the node's x scale.
+  void StepToHeight(SceneNode& node, float height) const;
   // The fixed-function draw at the node's world matrix, alpha reference 100.
   void Draw(const SceneNode& node) const;
 
   ModelHandle handle;
+
+ private:
+  void PlaceToHeight(SceneNode& node, bool rotateBox, float height) const;
 };

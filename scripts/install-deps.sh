@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs every Debian package that building, running and testing Tessary needs.
-# libirrlicht-dev is for the peer benchmarks in bench/peer only: nothing else
-# links it, and they are left out where it is missing.
+# libirrlicht-dev and libfftw3-dev are for the peer benchmarks only (bench/):
+# nothing of ours links them, neither tessary nor a tool nor a test, and those
+# benchmarks are left out where they are missing.
 set -e
 PACKAGES="
   build-essential cmake ninja-build pkg-config git

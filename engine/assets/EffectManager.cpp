@@ -89,6 +89,16 @@ void EffectManager::CommitChanges(const EffectHandle& handle) {
   if (ID3DXEffect* effect = EffectOf(handle)) effect->CommitChanges();
 }
 
+void EffectManager::DrawPasses(const EffectHandle& handle, const char* technique, D3DPRIMITIVETYPE type,
+                               UINT primitiveCount) {
+  Begin(handle, technique);
+  while (BeginPass(handle)) {
+    g_RenderDevice.DrawPrimitive(type, 0, primitiveCount);
+    EndPass(handle);
+  }
+  End(handle);
+}
+
 void EffectManager::OnLostDevice() {
   for (EffectEntry& entry : entries) entry.effect->OnLostDevice();
 }

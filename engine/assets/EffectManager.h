@@ -45,6 +45,10 @@ class EffectManager {
   // End's result; -1 for a handle without effect.
   HRESULT End(const EffectHandle& handle);
   void CommitChanges(const EffectHandle& handle);
+  // Begin, then per pass one draw of the primitives from vertex 0 of the
+  // stream, then End.
+  void DrawPasses(const EffectHandle& handle, const char* technique, D3DPRIMITIVETYPE type,
+                  UINT primitiveCount);
   // While set, every pass begins with culling off.
   void SetCullNone(int flag) { cullNone = flag; }
   EffectHandle GetCurrentHandle() const { return currentHandle; }

@@ -1,5 +1,6 @@
 #include "engine/render/Color4.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,4 +20,9 @@ DWORD PackChannel(float channel, float factor) {
 DWORD Color4::ToArgb(float factor) const {
   return PackChannel(a, factor) << 24 | PackChannel(r, factor) << 16 | PackChannel(g, factor) << 8 |
          PackChannel(b, factor);
+}
+
+DWORD ClampedColourByte(float value) {
+  if (!(value > 0.0f)) return 0;
+  return static_cast<DWORD>(std::min(value, 255.0f));
 }

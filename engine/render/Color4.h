@@ -17,3 +17,8 @@ struct Color4 {
   float b = 1.0f;
   float a = 1.0f;
 };
+
+// A channel already in byte units (0..255 for 0..1), truncated and kept to
+// 0..255, so an over-bright value stays full instead of wrapping to dark; a
+// value that is not a number gives 0.
+DWORD ClampedColourByte(float value);

@@ -1,7 +1,5 @@
 #include "nodes/objects/Back2DQuad.h"
 
-#include <algorithm>
-
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
@@ -12,11 +10,7 @@ namespace {
 const float kCreatedDepth = 0.99f;
 const float kDrawnDepth = 0.75f;
 
-DWORD ColourByte(float value) {
-  const float scaled = value * 255.0f;
-  if (!(scaled > 0.0f)) return 0;
-  return static_cast<DWORD>(std::min(scaled, 255.0f));
-}
+DWORD ColourByte(float value) { return ClampedColourByte(value * 255.0f); }
 
 }  // namespace
 

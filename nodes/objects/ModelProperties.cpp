@@ -10,12 +10,9 @@
 #include "engine/files/XmlValues.h"
 #include "engine/render/RenderDevice.h"
 #include "nodes/objects/Model.h"
+#include "scene/NodeElements.h"
 
 namespace {
-
-const char* const kRotationNames[9] = {"m11", "m12", "m13", "m21", "m22", "m23", "m31", "m32", "m33"};
-
-float* RotationEntry(D3DXMATRIX& rotation, int index) { return &rotation.m[index / 3][index % 3]; }
 
 void SetTechnique(ModelMaterial& material, const char* name) {
   snprintf(material.Techique, sizeof material.Techique, "%s", name);
@@ -34,10 +31,7 @@ std::string TemplateNameOf(const char* path) {
 }  // namespace
 
 void Model::SaveProperties(TextFileWriter& writer) {
-  for (int i = 0; i < 9; ++i) {
-    writer.WriteIndented(5, "<%s val=\"%f\">\n</%s>\n", kRotationNames[i], *RotationEntry(rotation, i),
-                         kRotationNames[i]);
-  }
+  WriteRotationElements(writer, 5, rotation);
   WriteStringProperty(writer, 5, "FileName", handle.name);
   WriteStringProperty(writer, 5, "Path", handle.folder);
   WriteStringProperty(writer, 5, "AnimGraphName", AnimGraphName);
@@ -56,7 +50,7 @@ void Model::SaveProperties(TextFileWriter& writer) {
 
 void Model::LoadProperties(const TiXmlElement* properties) {
   if (!properties) return;
-  for (int i = 0; i < 9; ++i) ReadFloatProperty(properties, kRotationNames[i], RotationEntry(rotation, i));
+  ReadRotationElements(properties, rotation);
   char fileName[128];
   char path[128] = "Data/Meshes/";
   snprintf(fileName, sizeof fileName, "%s", handle.name);

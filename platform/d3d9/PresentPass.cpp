@@ -20,11 +20,19 @@ const char* kFragmentSource =
     "  o_color = vec4(texelFetch(u_ramp, ivec2(i.r, 0), 0).r, texelFetch(u_ramp, ivec2(i.g, 0), 0).g,\n"
     "                 texelFetch(u_ramp, ivec2(i.b, 0), 0).b, 1.0);\n"
     "}\n";
+// An identity ramp (every entry's top byte its index) changes nothing: the
+// back buffer is copied without the three lookups a pixel.
+const char* kCopySource =
+    "#version 450 core\n"
+    "uniform sampler2D u_backBuffer;\n"
+    "layout(location = 0) out vec4 o_color;\n"
+    "void main() { o_color = vec4(texelFetch(u_backBuffer, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }\n";
 
 }  // namespace
 
 PresentPass::~PresentPass() {
   glDeleteProgram(program_);
+  glDeleteProgram(copyProgram_);
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteTextures(1, &rampTexture_);
   glDeleteTextures(1, &frontTexture_);
@@ -33,9 +41,11 @@ PresentPass::~PresentPass() {
 
 bool PresentPass::Init() {
   program_ = LinkGlslProgram(kCoverViewportVertexSource, kFragmentSource, "presentation");
-  if (!program_) return false;
+  copyProgram_ = LinkGlslProgram(kCoverViewportVertexSource, kCopySource, "presentation");
+  if (!program_ || !copyProgram_) return false;
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_backBuffer"), 0);
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_ramp"), 1);
+  glProgramUniform1i(copyProgram_, glGetUniformLocation(copyProgram_, "u_backBuffer"), 0);
   glCreateVertexArrays(1, &vertexArray_);
   glCreateTextures(GL_TEXTURE_2D, 1, &rampTexture_);
   glTextureStorage2D(rampTexture_, 1, GL_RGBA8, 256, 1);
@@ -57,11 +67,13 @@ void PresentPass::Resize(UINT width, UINT height) {
 
 void PresentPass::SetRamp(const D3DGAMMARAMP& ramp) {
   uint8_t texels[256 * 4];
+  identity_ = true;
   for (int i = 0; i < 256; ++i) {
     texels[i * 4 + 0] = uint8_t(ramp.red[i] >> 8);
     texels[i * 4 + 1] = uint8_t(ramp.green[i] >> 8);
     texels[i * 4 + 2] = uint8_t(ramp.blue[i] >> 8);
     texels[i * 4 + 3] = 255;
+    identity_ = identity_ && texels[i * 4] == i && texels[i * 4 + 1] == i && texels[i * 4 + 2] == i;
   }
   glTextureSubImage2D(rampTexture_, 0, 0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
@@ -70,7 +82,7 @@ void PresentPass::Run(unsigned backBuffer) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frontFramebuffer_);
   glViewport(0, 0, GLsizei(width_), GLsizei(height_));
   SetPlainRasterState();
-  glUseProgram(program_);
+  glUseProgram(identity_ ? copyProgram_ : program_);
   glBindTextureUnit(0, backBuffer);
   glBindTextureUnit(1, rampTexture_);
   glBindSampler(0, 0);

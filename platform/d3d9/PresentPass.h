@@ -1,6 +1,7 @@
 // Presentation: the back buffer goes through the gamma ramp into the front
 // image (what tests read back), which is then scaled into the window. The
-// ramp therefore touches only the device's own output.
+// ramp therefore touches only the device's own output; an identity ramp is
+// a plain copy.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ class PresentPass {
   UINT Height() const { return height_; }
 
  private:
-  unsigned program_ = 0, vertexArray_ = 0, rampTexture_ = 0;
+  unsigned program_ = 0, copyProgram_ = 0, vertexArray_ = 0, rampTexture_ = 0;
+  bool identity_ = false;
   unsigned frontTexture_ = 0, frontFramebuffer_ = 0;
   UINT width_ = 0, height_ = 0;
 };

@@ -1,34 +1,19 @@
 // Feeds arbitrary bytes to the scene reader as a scene file, through the test
 // node and extension types (a parameter of every kind); whatever loads must
 // save and load again.
-#include <tinyxml.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "scene/SceneManager.h"
+#include "tests/fuzz/FuzzInput.h"
 #include "tests/support/scene/TestTypes.h"
-
-namespace {
-
-std::string TempPath(const char* name) {
-  const char* folder = getenv("TMPDIR");
-  return std::string(folder && *folder ? folder : "/tmp") + "/" + name + std::to_string(getpid()) + ".xml";
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test::RegisterTestTypes();
-  static const std::string input = TempPath("scene-fuzz-in-");
-  static const std::string output = TempPath("scene-fuzz-out-");
-  FILE* file = fopen(input.c_str(), "wb");
-  if (!file) return 0;
-  fwrite(data, 1, size, file);
-  fclose(file);
+  static const std::string input = test::FuzzTempPath("scene-fuzz-in-");
+  static const std::string output = test::FuzzTempPath("scene-fuzz-out-");
+  if (!test::WriteFuzzInput(input, data, size)) return 0;
   SceneManager& scene = SceneManager::Instance();
   if (scene.LoadScene(input.c_str()) == S_OK) {
     size_t loaded = scene.Objects().size() + scene.Controllers().size();

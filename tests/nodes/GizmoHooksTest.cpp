@@ -32,7 +32,8 @@ enum Hook {
   Position,
   PositionRotation,
   PositionRotationScale,
-  PathRecord,  // the path's selected record (record 0 after Init)
+  PositionRotationAxes,  // and the three scale axes apart
+  PathRecord,            // the path's selected record (record 0 after Init)
   SelectedDecal,
   RotationAtOrigin,  // turned about the origin, never moved
   ProjectedPicture,  // the picture's centre, size and angle
@@ -41,6 +42,11 @@ enum Hook {
 const std::map<std::string, Hook>& NodeHooks() {
   static const std::map<std::string, Hook> hooks = {
       {"Model", PositionRotationScale},
+      {"BillBoards", PositionRotation},
+      {"ParticaleBoxEmmiter", PositionRotationAxes},
+      {"ParticaleEmmiter", PositionRotation},
+      {"ParticaleModelBoxEmmiter", PositionRotationAxes},
+      {"ParticaleModelEmmiter", PositionRotation},
       {"Terrain", PositionRotationScale},
       {"FlatOcean", Disables},
       {"Ocean", Disables},
@@ -75,6 +81,7 @@ const std::map<std::string, Hook>& ExtensionHooks() {
       {"ProjTexture", ProjectedPicture},
       {"Reflection", Disables},
       {"Track", Disables},
+      {"Attach", Disables},  // without a target
   };
   return hooks;
 }
@@ -137,15 +144,19 @@ class GizmoHooksTest : public test::ScreenNodeDevice {
       EXPECT_FLOAT_EQ(5, node.x) << "never moved";
       return;
     }
-    const bool turns = hook != Position, scales = hook == PositionRotationScale;
+    const bool turns = hook != Position;
+    const bool scales = hook == PositionRotationScale || hook == PositionRotationAxes;
+    const bool apart = hook == PositionRotationAxes;
     EXPECT_EQ(D3DXVECTOR3(5, 6, 7), gizmo.Position);
     EXPECT_EQ(turns, Same(turned, gizmo.Rotation));
     EXPECT_EQ(scales ? 1.5f : 1.0f, gizmo.Scale.z);
+    EXPECT_EQ(apart ? 2 : 0, gizmo.ScaleAxes);
     Drag();
     node.ApplyGizmo();
     EXPECT_EQ(gizmo.Position, D3DXVECTOR3(node.x, node.y, node.z));
     EXPECT_EQ(turns, Same(gizmo.Rotation, node.rotation));
     EXPECT_EQ(scales ? 2.0f : 1.5f, node.sx);
+    EXPECT_EQ(apart ? 4.0f : 1.5f, node.sz);
     EXPECT_EQ(0, node.transformDirty) << "updated at once";
   }
 

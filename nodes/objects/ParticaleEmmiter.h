@@ -1,0 +1,96 @@
+// Textured sprite particles thrown from the node's position into a cone
+// about its +Y axis: straight flights bent by gravity, growing from an
+// initial to a final size, fading in and out over their life and spinning,
+// drawn as camera-facing quads by the effect "Particals" in one draw per
+// pass at level 12. Power and colour take the ramp commands. Outside play
+// the emitter runs all the time; in play it spawns only while active.
+#pragma once
+
+#include "engine/render/Color4.h"
+#include "engine/render/ParticleVertex.h"
+#include "engine/render/TextureHandle.h"
+#include "nodes/objects/Particle.h"
+#include "nodes/objects/ParticleSpawning.h"
+#include "scene/FileParam.h"
+#include "scene/MarkerMesh.h"
+#include "scene/NodeRamps.h"
+#include "scene/SceneNode.h"
+
+class ParticaleEmmiter : public SceneNode {
+ public:
+  static const int RenderLevel = 12;
+  static const int VerticesPerParticle = 6;
+  static const int VertexCount = ParticleSpawning::UsableSlots * VerticesPerParticle;
+
+  // The type's descriptor, for the registration list.
+  static NodeTypeDesc* Descriptor();
+
+  void Init() override;
+  void ApplyProperties() override;
+  void SaveProperties(TextFileWriter& writer) override;
+  void LoadProperties(const TiXmlElement* properties) override;
+  void Render(float dt, int level) override;
+  void Update(float dt, int code) override;
+  void ApplyGizmo() override;
+  void SyncGizmo() override;
+  void BeginPlay() override;
+  void EndPlay() override;
+  void HandleCommand(const char* command, int argCount, const CommandArg* args) override;
+  void Release() override;
+  NodeTypeDesc* GetDescriptor() override;
+  // Writes six vertices of every live particle not at view depth exactly 0
+  // into the locked buffer and counts them in `drawn`.
+  virtual void FillVertices();
+  // The drawn particles through "Particals": nothing when none were drawn.
+  virtual void DrawParticles(bool fog, float fogDistance, float fogBegin);
+  // The particle in the first dead usable slot (none free: dropped), unless
+  // the scene plays and the node is inactive, which stops the spawn timer.
+  virtual void SpawnParticle(const D3DXVECTOR3& position, const ParticleSpawning::Launch& launch);
+  virtual void AdvanceParticles(float t);
+
+  // The six vertices of one particle, written at `out`, for the view's depth
+  // test done by the caller.
+  void WriteParticle(const Particle& particle, ParticleVertex* out) const;
+  // Alpha 0..255 over the particle's age: up over the first WhenBlend / 2 of
+  // its life, down over the last, times Power.
+  float AlphaOf(const Particle& particle) const;
+  // The colour bytes, kept to 0..255: with "UseAlpha" the colour itself,
+  // otherwise the colour times the alpha; the alpha in both.
+  D3DCOLOR ColourOf(float alpha) const;
+  void SpawnBurst();
+
+  // The source copied into the new node, the particles in flight included;
+  // the copy keeps its own vertex buffer.
+  template <class Emitter>
+  static Emitter* CopyEmitter(Emitter* created, const Emitter& source) {
+    const int ownBuffer = created->vertexBuffer;
+    *created = source;
+    created->vertexBuffer = ownBuffer;
+    return created;
+  }
+
+  FileParam TexName = {"particle.jpg", "Data/Textures/", "*.*"};
+  Color4 Color;
+  float Power = 1.0f;
+  bool UseAlpha = false;
+  bool UseFog = false;
+  float fog_distance = 50.0f;
+  float fog_begin = 25.0f;
+  SpawnSettings spawn;
+  float WhenBlend = 1.0f;
+  float MinRotSpeed = 0.0f;
+  float MaxRotSpeed = 0.0f;
+  float spawnTimer = 0.0f;
+  float runningTime = 0.0f;
+  Particle particles[ParticleSpawning::SlotCount];
+  int vertexBuffer = -1;
+  int drawn = 0;
+  TextureHandle texture;
+  MarkerMesh marker;
+  NodeRamps ramps{NodeRamps::RateDistanceOverTime, true};
+
+ protected:
+  // The marker step of Update.
+  virtual void StepMarker();
+  void InitEmitter();
+};
