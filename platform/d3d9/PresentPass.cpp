@@ -41,7 +41,7 @@ PresentPass::~PresentPass() {
 
 bool PresentPass::Init() {
   program_ = LinkGlslProgram(kCoverViewportVertexSource, kFragmentSource, "presentation");
-  copyProgram_ = LinkGlslProgram(kCoverViewportVertexSource, kCopySource, "presentation");
+  copyProgram_ = LinkGlslProgram(kCoverViewportVertexSource, kCopySource, "presentation copy");
   if (!program_ || !copyProgram_) return false;
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_backBuffer"), 0);
   glProgramUniform1i(program_, glGetUniformLocation(program_, "u_ramp"), 1);
