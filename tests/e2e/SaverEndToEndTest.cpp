@@ -49,7 +49,7 @@ double LitShare(const WindowPixels& pixels, double left, double top, double righ
   return Share(pixels, left, top, right, bottom, [](uint32_t pixel) { return Brightness(pixel) > 120; });
 }
 
-// The demo's column is red against a sky that is blue in the middle rows.
+// The demo's column is red against what stands behind it in the middle.
 double ColumnShare(const WindowPixels& pixels, double left, double top, double right, double bottom) {
   return Share(pixels, left, top, right, bottom,
                [](uint32_t pixel) { return int((pixel >> 16) & 0xFF) > int(pixel & 0xFF) + 30; });
@@ -64,8 +64,8 @@ double ChangedShare(const WindowPixels& a, const WindowPixels& b) {
   return double(changed) / a.argb.size();
 }
 
-// The demo's sky runs from deep blue at the top of the frame to a brownish
-// red at its foot: a window that shows the whole frame shows both.
+// The demo's frame is sky blue along its top and not blue at its foot (the
+// ground): a window that shows the whole frame shows both.
 bool ShowsWholeSky(const WindowPixels& pixels) {
   auto blueOverRed = [&](double fx, double fy) {
     uint32_t pixel = pixels.At(int(fx * pixels.width), int(fy * pixels.height));
