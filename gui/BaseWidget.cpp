@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/files/TagTable.h"
+#include "gui/SkinElement.h"
 
 BaseWidget* FocusedWidget = nullptr;
 
@@ -249,4 +250,33 @@ void BaseWidget::OnReserved8() {}
 
 void BaseWidget::Report(int code) {
   if (listener) listener->OnEvent(this, code);
+}
+
+GuiRect BaseWidget::AbsRect() {
+  GuiRect rect;
+  GetAbsPos(rect.x, rect.y);
+  rect.w = w;
+  rect.h = h;
+  return rect;
+}
+
+D3DCOLOR BaseWidget::Tint() const { return colour.ToArgb(1.0f); }
+
+D3DCOLOR BaseWidget::Tint(const Color4& skinColour) const {
+  return Color4(skinColour.r * colour.r, skinColour.g * colour.g, skinColour.b * colour.b,
+                skinColour.a * colour.a)
+      .ToArgb(1.0f);
+}
+
+void BaseWidget::SetMarginsFrom(const SkinElement* element) {
+  if (!element) return;
+  marginLeft = element->x1;
+  marginTop = element->y1;
+  marginRight = element->x2;
+  marginBottom = element->y2;
+}
+
+float BaseWidget::PositiveRowHeight(float wanted, float fontSize) {
+  if (wanted > 0.0f) return wanted;
+  return fontSize > 0.0f ? fontSize : 1.0f;
 }

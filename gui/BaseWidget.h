@@ -20,13 +20,20 @@
 #include "engine/render/TextureHandle.h"
 #include "gui/GuiRect.h"
 #include "gui/WidgetListener.h"
+#include "platform/d3d9/D3DTypes.h"
 
 class GuiSkin;
+struct SkinElement;
 
 class BaseWidget {
  public:
   static constexpr int TextLength = 256;
   static constexpr int IdLength = 128;
+  // What most classes draw with: opaque white elements, opaque black
+  // texts, quads at depth 0.75.
+  static constexpr D3DCOLOR OpaqueWhite = 0xFFFFFFFF;
+  static constexpr D3DCOLOR OpaqueBlack = 0xFF000000;
+  static constexpr float QuadDepth = 0.75f;
 
   BaseWidget();
   BaseWidget(const BaseWidget&) = delete;
@@ -205,6 +212,15 @@ class BaseWidget {
   // The focus to the next focusable child after the focused one, `step`
   // places at a time (1 or -1), wrapping round.
   void FocusStep(int step);
+  // The absolute rectangle (x, y, w, h).
+  GuiRect AbsRect();
+  // The widget colour packed, or a skin colour times it channel by channel.
+  D3DCOLOR Tint() const;
+  D3DCOLOR Tint(const Color4& skinColour) const;
+  // The margins become the element's offsets; nothing without an element.
+  void SetMarginsFrom(const SkinElement* element);
+  // A row height of 0 or less falls back to the font size, then to 1.
+  static float PositiveRowHeight(float wanted, float fontSize);
 
  private:
   // Drops the focus and every capture in the whole tree that names one of

@@ -77,6 +77,26 @@ class GuiRoot : public BaseWidget {
     if (BaseWidget* parentWidget = FindById(parentId)) AttachTabSheet(parentWidget, new Widget(), widgetId);
   }
 
+  // The named creating operations, one per widget class. AddWindow makes a
+  // shown window on the root; the others do nothing for an unknown parent;
+  // panels and tab controls get no listener, and a tab sheet starts hidden.
+  void AddWindow(const char* widgetId, float px, float py, float pw, float ph);
+  void AddButton(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddCheckBox(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddStatic(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddScrollBar(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddPanel(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddTabControl(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddEditBox(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddRollout(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddRolloutCollector(const char* parentId, const char* widgetId, float px, float py, float pw,
+                           float ph);
+  void AddSlider(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddListBox(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddComboBox(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddTreeList(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
+  void AddTabSheet(const char* parentId, const char* widgetId);
+
   // ---- Operations by id -----------------------------------------------------
   // Modal: the root's capture names the widget and the widget comes to the
   // front; not modal: the root's capture is released.

@@ -1,6 +1,5 @@
 // The loading screen and its fade, and the clock and frame-rate overlays,
 // all drawn as pre-transformed screen quads in fractions of the viewport.
-#include <ctime>
 #include <vector>
 
 #include "engine/render/BufferManager.h"
@@ -31,13 +30,6 @@ const LoaderPlacement kLoaderPlacements[LoaderPictureCount] = {
     {LoaderUpperRight, kCornerRight, 0, kCornerWidth, kCornerHeight},
     {LoaderLowerRight, kCornerRight, kCornerBottom, kCornerWidth, kCornerHeight},
 };
-
-void LocalTime(char text[9]) {
-  time_t now = time(nullptr);
-  tm local = {};
-  localtime_r(&now, &local);
-  strftime(text, 9, "%H:%M:%S", &local);
-}
 
 void BeginOverlay(D3DBLEND destination, DWORD alphaReference) {
   g_RenderDevice.SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
@@ -116,7 +108,7 @@ void SaverApp::DrawHud() {
   g_RenderDevice.SetTexture(0, nullptr);
   g_BufferManager.SetVertexBuffer(0, quadBuffer);
   char time[9];
-  LocalTime(time);
+  GetLocalClockText(time, nullptr);
   std::vector<HudQuad> quads;
   if (settings.ShowTime) HudLayout::AddClock(time, settings.TimerType, quads);
   if (settings.ShowFPS) HudLayout::AddFrameRate(frameRate, quads);

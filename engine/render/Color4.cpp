@@ -22,6 +22,12 @@ DWORD Color4::ToArgb(float factor) const {
          PackChannel(b, factor);
 }
 
+DWORD Color4::ToArgbClamped(float factor) const {
+  const float scale = factor * 255.0f;
+  return ClampedColourByte(a * scale) << 24 | ClampedColourByte(r * scale) << 16 |
+         ClampedColourByte(g * scale) << 8 | ClampedColourByte(b * scale);
+}
+
 DWORD ClampedColourByte(float value) {
   if (!(value > 0.0f)) return 0;
   return static_cast<DWORD>(std::min(value, 255.0f));

@@ -11,6 +11,9 @@ struct Color4 {
   // Channels are not clamped: the low eight bits of the product are kept, so
   // an over-bright 1.2 packs as 306 & 0xFF = 50.
   DWORD ToArgb(float factor) const;
+  // The same packing with each channel kept to 0..255 instead (NaN packs 0),
+  // for colours that may be pushed past full brightness.
+  DWORD ToArgbClamped(float factor) const;
 
   float r = 1.0f;
   float g = 1.0f;

@@ -100,13 +100,14 @@ class RenderDevice {
   // ---- Textures and targets (the TextureManager's device side) ---------
   // The image's kind decides the texture: volume, cube or 2D, in the managed
   // pool. Width and height 0 take the image's size.
-  HRESULT LoadTextureFromMemory(IDirect3DBaseTexture9** texture, const void* bytes, UINT size, TextureType* type,
-                                UINT width, UINT height, D3DFORMAT format, UINT mipLevels);
-  HRESULT LoadTextureFromFile(IDirect3DBaseTexture9** texture, const char* file, TextureType* type, UINT width,
-                              UINT height, D3DFORMAT format, UINT mipLevels);
+  HRESULT LoadTextureFromMemory(IDirect3DBaseTexture9** texture, const void* bytes, UINT size,
+                                TextureType* type, UINT width, UINT height, D3DFORMAT format, UINT mipLevels);
+  HRESULT LoadTextureFromFile(IDirect3DBaseTexture9** texture, const char* file, TextureType* type,
+                              UINT width, UINT height, D3DFORMAT format, UINT mipLevels);
   // One level in the default pool: 2D (dynamic), render target, cube, cube
   // render target; other types E_FAIL.
-  HRESULT CreateTextureResource(TextureSlot* slot, UINT width, UINT height, TextureType type, D3DFORMAT format);
+  HRESULT CreateTextureResource(TextureSlot* slot, UINT width, UINT height, TextureType type,
+                                D3DFORMAT format);
   HRESULT CreateDepthSurface(TextureSlot* slot, UINT width, UINT height);
   HRESULT ReleaseTextureResource(TextureSlot* slot, TextureType type);
   HRESULT ReleaseSurface(IDirect3DSurface9** surface);
@@ -146,6 +147,10 @@ class RenderDevice {
   void EndOcclusionQuery(int index);
   void GetOcclusionQueryResult(int index, DWORD& pixelCount);
   void RecreateOcclusionQueries();
+  // The visible pixels of a query made on the device: a flushed read repeated
+  // while the result is pending, for at most a second; a query that has not
+  // answered by then, or answers an error, counts 0.
+  static DWORD WaitForOcclusionResult(IDirect3DQuery9* query);
 
   // ---- Helper drawing ---------------------------------------------------
   void CreateHelperGeometry();

@@ -195,14 +195,18 @@ void RenderDevice::EndOcclusionQuery(int index) {
 void RenderDevice::GetOcclusionQueryResult(int index, DWORD& pixelCount) {
   pixelCount = 0;
   if (index < 0 || index >= static_cast<int>(occlusionQueries.size()) || !occlusionQueries[index]) return;
-  IDirect3DQuery9* query = occlusionQueries[index];
+  pixelCount = WaitForOcclusionResult(occlusionQueries[index]);
+}
+
+DWORD RenderDevice::WaitForOcclusionResult(IDirect3DQuery9* query) {
+  if (!query) return 0;
   uint64_t start = timeGetTime();
   uint32_t visible = 0;
   HRESULT result;
   while ((result = query->GetData(&visible, sizeof(visible), D3DGETDATA_FLUSH)) == S_FALSE) {
-    if (timeGetTime() - start > QueryWaitLimitMs) return;
+    if (timeGetTime() - start > QueryWaitLimitMs) return 0;
   }
-  if (result == S_OK) pixelCount = visible;
+  return result == S_OK ? visible : 0;
 }
 
 void RenderDevice::RecreateOcclusionQueries() {

@@ -74,7 +74,7 @@ void Back2D::Init() {
   quad.Create();
 }
 
-void Back2D::ApplyProperties() { picture = Back2DQuad::LoadPicture(Texture); }
+void Back2D::ApplyProperties() { picture = LoadFileTexture(Texture); }
 
 void Back2D::Render(float dt, int level) {
   if (!Back2DQuad::IsShown(Power, selected)) return;

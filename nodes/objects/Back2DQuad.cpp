@@ -23,11 +23,6 @@ void Back2DQuad::Create() {
   g_BufferManager.FillVertexBuffer(buffer, vertices, sizeof vertices);
 }
 
-TextureHandle Back2DQuad::LoadPicture(const FileParam& file) {
-  if (file.fileName[0] == '\0') return TextureHandle();
-  return g_TextureManager.Load(file.fileName, file.folder, true);
-}
-
 bool Back2DQuad::IsShown(float power, bool selected) {
   return power != 0.0f && (IsScenePlaying() || selected);
 }

@@ -6,15 +6,11 @@
 #include "engine/render/Color4.h"
 #include "engine/render/TextureHandle.h"
 #include "platform/d3d9/D3D9.h"
-#include "scene/FileParam.h"
 
 class Back2DQuad {
  public:
   // The four vertices, made whole once (rhw 0.5); every draw rewrites them.
   void Create();
-  // The picture file through the texture manager (with lookup); an empty
-  // name loads nothing.
-  static TextureHandle LoadPicture(const FileParam& file);
   // Shown while the scene plays, or in the editor while selected; never at
   // power exactly 0.
   static bool IsShown(float power, bool selected);

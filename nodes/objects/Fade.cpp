@@ -72,7 +72,7 @@ void Fade::Init() {
   quad.Create();
 }
 
-void Fade::ApplyProperties() { picture = Back2DQuad::LoadPicture(Texture); }
+void Fade::ApplyProperties() { picture = LoadFileTexture(Texture); }
 
 void Fade::Render(float dt, int level) {
   if (!Back2DQuad::IsShown(Power, selected)) return;

@@ -262,6 +262,9 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 // ---- Test switches --------------------------------------------------------------
 // Reports no vertex or pixel shader support in the caps (devices created after).
 void D3D9ReportNoShaders(bool noShaders);
+// Occlusion queries count as unsupported: CreateQuery(D3DQUERYTYPE_OCCLUSION, ...)
+// answers D3DERR_NOTAVAILABLE on every device, probe or not.
+void D3D9ReportNoOcclusionQueries(bool noQueries);
 // The next TestCooperativeLevel of every device answers D3DERR_DEVICELOST
 // (then D3DERR_DEVICENOTRESET until Reset).
 void D3D9InjectDeviceLoss();

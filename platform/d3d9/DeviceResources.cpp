@@ -16,6 +16,8 @@
 
 namespace {
 
+bool g_noOcclusionQueries = false;
+
 // `rect` (when given) inside `surface`, copied to `out`.
 bool Inside(const RECT* rect, const Surface* surface, RECT* out) {
   if (!rect) return true;
@@ -87,9 +89,13 @@ HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
   return D3D_OK;
 }
 
+void D3D9ReportNoOcclusionQueries(bool noQueries) { g_noOcclusionQueries = noQueries; }
+
 HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) {
   window_.MakeCurrent();
+  if (query) *query = nullptr;
   if (type != D3DQUERYTYPE_OCCLUSION && type != D3DQUERYTYPE_EVENT) return D3DERR_NOTAVAILABLE;
+  if (type == D3DQUERYTYPE_OCCLUSION && g_noOcclusionQueries) return D3DERR_NOTAVAILABLE;
   // A null out pointer asks whether the type is supported.
   if (query) *query = new Query(this, type);
   return D3D_OK;

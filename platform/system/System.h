@@ -37,6 +37,18 @@ const int CRT_RAND_MAX = 32767;
 void CrtSrand(unsigned int seed);
 int CrtRand();
 
+// ---- Local clock ------------------------------------------------------------
+// The local time as the C library's 8-character "HH:MM:SS" (hours 00..23)
+// and the local date as "MM/DD/YY"; each out holds 9 characters and either
+// may be null.
+void GetLocalClockText(char* time, char* date);
+// A moment of the local clock, month 1..12, the year in full.
+struct LocalClockMoment {
+  int year, month, day, hour, minute, second;
+};
+// Test hook: the clock reads the moment instead (null: the system's clock again).
+void SetLocalClockOverride(const LocalClockMoment* moment);
+
 // ---- Process set-up -------------------------------------------------------
 // Numbers are written with "%f" and read with atof: the numeric locale is "C".
 void UseCNumericLocale();

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,7 +49,7 @@ double LitShare(const WindowPixels& pixels, double left, double top, double righ
   return Share(pixels, left, top, right, bottom, [](uint32_t pixel) { return Brightness(pixel) > 120; });
 }
 
-// The demo's column is red against a sky that is blue in the middle rows.
+// The demo's column is red against what stands behind it in the middle.
 double ColumnShare(const WindowPixels& pixels, double left, double top, double right, double bottom) {
   return Share(pixels, left, top, right, bottom,
                [](uint32_t pixel) { return int((pixel >> 16) & 0xFF) > int(pixel & 0xFF) + 30; });
@@ -62,8 +64,8 @@ double ChangedShare(const WindowPixels& a, const WindowPixels& b) {
   return double(changed) / a.argb.size();
 }
 
-// The demo's sky runs from deep blue at the top of the frame to a brownish
-// red at its foot: a window that shows the whole frame shows both.
+// The demo's frame is sky blue along its top and not blue at its foot (the
+// ground): a window that shows the whole frame shows both.
 bool ShowsWholeSky(const WindowPixels& pixels) {
   auto blueOverRed = [&](double fx, double fy) {
     uint32_t pixel = pixels.At(int(fx * pixels.width), int(fy * pixels.height));
@@ -127,6 +129,84 @@ bool ShowsPattern(const WindowPixels& pixels) {
     }
   }
   return true;
+}
+
+// ---- The demo's screen widgets and sun, as their nodes place them ---------
+
+const double kPi = 3.14159265358979;
+
+int Red(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
+int Green(uint32_t pixel) { return (pixel >> 8) & 0xFF; }
+int Blue(uint32_t pixel) { return pixel & 0xFF; }
+
+// The day counter's digits are amber: red, much green, little blue.
+bool Amber(uint32_t pixel) { return Red(pixel) > 200 && Green(pixel) > 160 && Blue(pixel) < 170; }
+
+// The counter sits in the bottom-left corner of a 1024 x 768 screen: digit
+// place i of 48 x 64 at (i x 48 + 14, 768 - 128 + 14).
+double DigitShare(const WindowPixels& pixels, int place) {
+  const double left = (place * 48 + 14) / 1024.0, top = (768 - 128 + 14) / 768.0;
+  return Share(pixels, left, top, left + 48 / 1024.0, top + 64 / 768.0, Amber);
+}
+
+// The calendar days from today to the next 24 December, today counting 0.
+int DaysToChristmasEve() {
+  const time_t now = time(nullptr);
+  tm today = {};
+  localtime_r(&now, &today);
+  today.tm_hour = 12;
+  today.tm_min = today.tm_sec = 0;
+  tm eve = today;
+  eve.tm_mon = 11;
+  eve.tm_mday = 24;
+  if (mktime(&eve) < mktime(&today) - 3600) ++eve.tm_year;
+  return static_cast<int>(std::lround(difftime(mktime(&eve), mktime(&today)) / 86400.0));
+}
+
+// Whether a bright pixel (the white hands) lies within a pixel of the point
+// at `length` of the dial's hand pictures (a quarter of the screen's height
+// tall, the dial centred at (0.85, 0.2)), turned by `degrees`.
+bool BrightAlong(const WindowPixels& pixels, double degrees, double length) {
+  const double radians = degrees * kPi / 180.0;
+  const double fx = 0.85 + 0.375 * 0.25 * length * std::sin(radians);
+  const double fy = 0.2 - 0.5 * 0.25 * length * std::cos(radians);
+  const int cx = int(fx * pixels.width), cy = int(fy * pixels.height);
+  for (int y = cy - 1; y <= cy + 1; ++y)
+    for (int x = cx - 1; x <= cx + 1; ++x)
+      if (Brightness(pixels.At(x, y)) > 650) return true;
+  return false;
+}
+
+// The minute hand (96 of the picture's 128 half-height) points at the
+// minute now, and no white stands where it would point a quarter hour off,
+// unless the hour hand points there.
+bool MinuteHandAtTheTime(const WindowPixels& pixels) {
+  const time_t now = time(nullptr);
+  tm local = {};
+  localtime_r(&now, &local);
+  const double minute = (local.tm_min + local.tm_sec / 60.0) * 6.0;
+  const double hour = ((local.tm_hour % 12) + local.tm_min / 60.0) * 30.0;
+  int along = 0;
+  for (double length : {0.4, 0.5, 0.6, 0.7}) along += BrightAlong(pixels, minute, length * 0.75);
+  for (double off : {minute + 90.0, minute - 90.0}) {
+    if (std::fabs(std::remainder(off - hour, 360.0)) < 25.0) continue;
+    if (BrightAlong(pixels, off, 0.6 * 0.75)) return false;
+  }
+  return along >= 3;
+}
+
+// The message words are a cold white over the lower middle of the screen.
+double MessageShare(const WindowPixels& pixels) {
+  return Share(pixels, 0.305, 0.729, 0.695, 0.868, [](uint32_t pixel) {
+    return Blue(pixel) > 235 && Red(pixel) > 200 && Green(pixel) > 200 && Blue(pixel) - Red(pixel) > 8;
+  });
+}
+
+// The sun's corona is warm and bright: its colour added to the sky.
+double CoronaShare(const WindowPixels& pixels) {
+  return Share(pixels, 0.0, 0.0, 1.0, 0.7, [](uint32_t pixel) {
+    return Red(pixel) > 230 && Green(pixel) > 190 && Brightness(pixel) > 650;
+  });
 }
 
 class SaverEndToEndTest : public ::testing::Test {
@@ -306,6 +386,43 @@ TEST_F(SaverEndToEndTest, ABadOrMissingSceneStillPlaysABlackFrameWithTheClock) {
         << "lit " << LitShare(seen, 0.0, 0.0, 1.0, 0.85) << ", clock " << ClockShare(seen);
     EndWithSpaceBar();
   }
+}
+
+// Over the scene: the day counter's digits for the days left to 24 December,
+// the 2D clock's minute hand at the current minute, and a message that
+// fades in and out again.
+TEST_F(SaverEndToEndTest, TheDemoShowsTheDayCounterTheClockAtItsTimeAndAFadingMessage) {
+  ASSERT_TRUE(saver_.Start(TESSARY_EXECUTABLE, {"/t"}));
+  const int days = DaysToChristmasEve();
+  const bool drawn[3] = {days >= 100, days >= 10, true};
+  auto counterShown = [&](const WindowPixels& p) {
+    for (int place = 0; place < 3; ++place)
+      if ((DigitShare(p, place) > 0.03) != drawn[place]) return false;
+    return true;
+  };
+  WindowPixels seen;
+  EXPECT_TRUE(
+      WaitForView([&](const WindowPixels& p) { return counterShown(p) && MinuteHandAtTheTime(p); }, &seen))
+      << days << " days; places " << DigitShare(seen, 0) << " " << DigitShare(seen, 1) << " "
+      << DigitShare(seen, 2) << "; minute hand " << MinuteHandAtTheTime(seen);
+  bool shown = false;
+  EXPECT_TRUE(WaitForView(
+      [&shown](const WindowPixels& p) {
+        shown = shown || MessageShare(p) > 0.04;
+        return shown && MessageShare(p) < 0.01;
+      },
+      &seen))
+      << "shown " << shown << ", last " << MessageShare(seen);
+  EndWithSpaceBar();
+}
+
+// As the cameras take their turns, one faces the sun low over the ridge.
+TEST_F(SaverEndToEndTest, TheDemoShowsTheSunsCorona) {
+  ASSERT_TRUE(saver_.Start(TESSARY_EXECUTABLE, {"/t"}));
+  WindowPixels seen;
+  EXPECT_TRUE(WaitForView([](const WindowPixels& p) { return CoronaShare(p) > 0.04; }, &seen))
+      << "corona " << CoronaShare(seen);
+  EndWithSpaceBar();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // load the saved file again and save once more. Nothing may crash or hang,
 // and what was saved must read back: the same nodes with the same values,
 // but for the places that an Attach extension recomputes on every update
-// (the owner's transform and, with AttachSize, the offset it rescales).
+// (the owner's transform and, with AttachSize, the offset it rescales). The
+// local clock stands still, so the clocks turn their hands alike on every
+// load.
 #include <tinyxml.h>
 
 #include <cstdint>
@@ -125,6 +127,8 @@ void Play(SceneManager& scene) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
     g_ModelManager.quiet = true;
+    const LocalClockMoment moment = {2024, 12, 20, 15, 30, 0};
+    SetLocalClockOverride(&moment);
     RegisterSceneTypes();
     SceneManager::Instance().Init();
     return true;

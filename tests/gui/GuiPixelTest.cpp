@@ -1,7 +1,6 @@
 // The shipped skin drawn through the root on a real device, read back as
 // presented pixels.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/render/RenderDevice.h"
 #include "gui/GuiRoot.h"
 #include "tests/gui/GuiDevice.h"
+#include "tests/gui/SkinSheet.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -72,13 +72,7 @@ class GuiPixels : public test::GuiDevice {
     root.Init("Data/GUI/Skin.xml");
     ASSERT_EQ(root.skin.metricsMode, GuiSkin::PixelMetrics);
     ASSERT_GE(root.skin.skinTexture.index, 0);
-    int channels = 0;
-    sheet = stbi_load("Data/GUI/Skin.png", &sheetWidth, &sheetHeight, &channels, 4);
-    ASSERT_NE(sheet, nullptr);
-  }
-  void TearDown() override {
-    stbi_image_free(sheet);
-    GuiDevice::TearDown();
+    ASSERT_TRUE(sheet.Load());
   }
 
   std::vector<uint32_t> Frame(uint32_t background) {
@@ -87,26 +81,10 @@ class GuiPixels : public test::GuiDevice {
     return EndFrame();
   }
 
-  // The sprite's texel (x, y) blended over the background as the GUI blends.
   uint32_t Expected(const SkinSprite& sprite, int x, int y, uint32_t background) const {
-    int tx = static_cast<int>(sprite.u1 * 512) + x, ty = static_cast<int>(sprite.v1 * 512) + y;
-    const unsigned char* texel = sheet + (ty * sheetWidth + tx) * 4;
-    uint32_t out = 0xFF000000;
-    for (int c = 0; c < 3; ++c) {
-      int dst = (background >> (16 - 8 * c)) & 0xFF;
-      int blended = (texel[c] * texel[3] + dst * (255 - texel[3]) + 127) / 255;
-      out |= static_cast<uint32_t>(blended) << (16 - 8 * c);
-    }
-    return out;
+    return sheet.Blended(sprite, x, y, background);
   }
-
-  static bool Near(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
-        return false;
-    }
-    return true;
-  }
+  static bool Near(uint32_t a, uint32_t b, int tolerance) { return test::NearColour(a, b, tolerance); }
 
   // The sprite copied into the frame at (x, y), texel for texel.
   void ExpectSpriteAt(const std::vector<uint32_t>& pixels, const SkinSprite& sprite, int x, int y,
@@ -127,8 +105,7 @@ class GuiPixels : public test::GuiDevice {
   }
 
   GuiRoot root;
-  unsigned char* sheet = nullptr;
-  int sheetWidth = 0, sheetHeight = 0;
+  test::SkinSheet sheet;
 };
 
 TEST_F(GuiPixels, ASingleElementAtItsNaturalSizeCopiesItsSprite) {

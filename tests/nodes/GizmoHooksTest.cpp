@@ -43,6 +43,7 @@ const std::map<std::string, Hook>& NodeHooks() {
   static const std::map<std::string, Hook> hooks = {
       {"Model", PositionRotationScale},
       {"BillBoards", PositionRotation},
+      {"Flare", Position},
       {"ParticaleBoxEmmiter", PositionRotationAxes},
       {"ParticaleEmmiter", PositionRotation},
       {"ParticaleModelBoxEmmiter", PositionRotationAxes},
@@ -51,6 +52,7 @@ const std::map<std::string, Hook>& NodeHooks() {
       {"FlatOcean", Disables},
       {"Ocean", Disables},
       {"SkyBox", RotationAtOrigin},
+      {"Sun", PositionRotation},
       {"AmbientLight", Position},
       {"DirectionLight", PositionRotation},
       {"PointLight", Position},
@@ -67,7 +69,14 @@ const std::map<std::string, Hook>& NodeHooks() {
       {"DualTriger", Disables},
       {"Music", Disables},
       {"SFX", Position},
+      {"Clock3D", PositionRotation},
+      {"Clock2D", Disables},
       {"SaverController", Disables},
+      {"Messages", Disables},
+      {"X Day", Disables},
+      {"BC_GameCore", Untouched},
+      {"GN_GameCore", Untouched},
+      {"GN_Tiled_Line", Position},
   };
   return hooks;
 }
@@ -80,6 +89,7 @@ const std::map<std::string, Hook>& ExtensionHooks() {
       {"TerraHide", Untouched},
       {"ProjTexture", ProjectedPicture},
       {"Reflection", Disables},
+      {"PtL Flare", Disables},  // the lamp glow has no transform of its own
       {"Track", Disables},
       {"Attach", Disables},  // without a target
   };
@@ -125,6 +135,13 @@ class GizmoHooksTest : public test::ScreenNodeDevice {
       return;
     }
     EXPECT_TRUE(gizmo.Enabled);
+    if (hook == Untouched) {
+      EXPECT_EQ(D3DXVECTOR3(-1, -1, -1), gizmo.Position) << "nothing put into the gizmo";
+      Drag();
+      node.ApplyGizmo();
+      EXPECT_EQ(D3DXVECTOR3(5, 6, 7), D3DXVECTOR3(node.x, node.y, node.z)) << "nothing taken from it";
+      return;
+    }
     if (hook == PathRecord) {
       SplinePath& path =
           key == "Track" ? static_cast<Track&>(node).path : static_cast<CameraTrack&>(node).path;

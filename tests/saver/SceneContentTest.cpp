@@ -1,5 +1,5 @@
-// The scene packed into the saver names only types the registries know and
-// files the archive holds.
+// The scenes packed into the saver (the one it plays and the games beside
+// it) name only types the registries know and files the archive holds.
 #include <gtest/gtest.h>
 #include <strings.h>
 #include <tinyxml.h>
@@ -42,6 +42,9 @@ bool IsContentFile(const std::string& value) {
   return false;
 }
 
+const char* const kScenes[] = {"Data\\Scene.xml", "Data\\Games.xml"};
+const int kSceneCount = 2;
+
 class SceneContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,21 +56,23 @@ class SceneContentTest : public ::testing::Test {
     MediaArchive::ListEntries(&block_, &first);
     for (ArchiveEntryInfo* entry = first; entry; entry = entry->next) entries_.insert(BaseName(entry->name));
     MediaArchive::FreeEntryList(first);
-    unsigned char* bytes = nullptr;
-    unsigned int size = 0;
-    ASSERT_NE(0, MediaArchive::ExtractEntry(&bytes, &size, "Data\\Scene.xml", &block_, nullptr));
-    scene_.Parse(std::string(reinterpret_cast<char*>(bytes), size).c_str());
-    free(bytes);
-    ASSERT_FALSE(scene_.Error()) << scene_.ErrorDesc();
+    for (int i = 0; i < kSceneCount; ++i) {
+      unsigned char* bytes = nullptr;
+      unsigned int size = 0;
+      ASSERT_NE(0, MediaArchive::ExtractEntry(&bytes, &size, kScenes[i], &block_, nullptr)) << kScenes[i];
+      scenes_[i].Parse(std::string(reinterpret_cast<char*>(bytes), size).c_str());
+      free(bytes);
+      ASSERT_FALSE(scenes_[i].Error()) << kScenes[i] << ": " << scenes_[i].ErrorDesc();
+    }
     static bool registered = false;
     if (!registered) RegisterSceneTypes();
     registered = true;
   }
 
   // Every "Node" and its "GFX" children, in both lists.
-  void CollectNodes(std::vector<const TiXmlElement*>* nodes,
+  void CollectNodes(const TiXmlDocument& document, std::vector<const TiXmlElement*>* nodes,
                     std::vector<const TiXmlElement*>* extensions) const {
-    const TiXmlElement* scene = scene_.FirstChildElement("Scene");
+    const TiXmlElement* scene = document.FirstChildElement("Scene");
     for (const char* list : {"SceneObjects", "SceneControllers"}) {
       const TiXmlElement* parent = scene ? scene->FirstChildElement(list) : nullptr;
       for (const TiXmlElement* node = parent ? parent->FirstChildElement("Node") : nullptr; node;
@@ -100,28 +105,33 @@ class SceneContentTest : public ::testing::Test {
   std::string archive_;
   MemoryBlock block_;
   std::set<std::string> entries_;
-  TiXmlDocument scene_;
+  TiXmlDocument scenes_[2];
 };
 
 TEST_F(SceneContentTest, EveryNodeAndExtensionTypeIsRegistered) {
-  ASSERT_NE(scene_.FirstChildElement("Scene"), nullptr);
-  std::vector<const TiXmlElement*> nodes, extensions;
-  CollectNodes(&nodes, &extensions);
-  for (const TiXmlElement* node : nodes) {
-    EXPECT_NE(NodeTypeRegistry::Instance().FindByKey(TypeOf(node).c_str()), nullptr)
-        << "node type \"" << TypeOf(node) << "\"";
-  }
-  for (const TiXmlElement* gfx : extensions) {
-    EXPECT_NE(GfxTypeRegistry::Instance().FindByKey(TypeOf(gfx).c_str()), nullptr)
-        << "extension type \"" << TypeOf(gfx) << "\"";
+  for (int i = 0; i < kSceneCount; ++i) {
+    ASSERT_NE(scenes_[i].FirstChildElement("Scene"), nullptr) << kScenes[i];
+    std::vector<const TiXmlElement*> nodes, extensions;
+    CollectNodes(scenes_[i], &nodes, &extensions);
+    for (const TiXmlElement* node : nodes) {
+      EXPECT_NE(NodeTypeRegistry::Instance().FindByKey(TypeOf(node).c_str()), nullptr)
+          << kScenes[i] << ": node type \"" << TypeOf(node) << "\"";
+    }
+    for (const TiXmlElement* gfx : extensions) {
+      EXPECT_NE(GfxTypeRegistry::Instance().FindByKey(TypeOf(gfx).c_str()), nullptr)
+          << kScenes[i] << ": extension type \"" << TypeOf(gfx) << "\"";
+    }
   }
 }
 
 TEST_F(SceneContentTest, EveryFileTheSceneNamesIsInTheArchive) {
-  std::vector<std::string> files;
-  CollectFiles(scene_.RootElement(), &files);
-  for (const std::string& file : files) {
-    EXPECT_TRUE(entries_.count(BaseName(file))) << "\"" << file << "\" is not in the archive";
+  for (int i = 0; i < kSceneCount; ++i) {
+    std::vector<std::string> files;
+    CollectFiles(scenes_[i].RootElement(), &files);
+    for (const std::string& file : files) {
+      EXPECT_TRUE(entries_.count(BaseName(file)))
+          << kScenes[i] << ": \"" << file << "\" is not in the archive";
+    }
   }
   // The overlays' and loading screen's pictures travel with every scene.
   for (const char* picture :
@@ -164,7 +174,7 @@ TEST_F(SceneContentTest, TheFilesTheWaterAndSkyTypesLoadAreInTheArchive) {
 // never fires (a fade that never comes leaves the show black).
 TEST_F(SceneContentTest, NoTriggerTargetIsCutOnLoad) {
   std::vector<const TiXmlElement*> nodes, extensions;
-  CollectNodes(&nodes, &extensions);
+  for (const TiXmlDocument& scene : scenes_) CollectNodes(scene, &nodes, &extensions);
   const std::string logPath = test::TempFolder() + "/content-log.txt";
   g_Log.Open(logPath.c_str());
   int triggers = 0;
@@ -184,3 +194,15 @@ TEST_F(SceneContentTest, NoTriggerTargetIsCutOnLoad) {
 }
 
 }  // namespace
+
+// The header's count is the number of nodes and extensions, which the
+// loading screen's progress runs up to.
+TEST_F(SceneContentTest, TheNodeCountMatchesTheNodesAndExtensions) {
+  for (int i = 0; i < kSceneCount; ++i) {
+    std::vector<const TiXmlElement*> nodes, extensions;
+    CollectNodes(scenes_[i], &nodes, &extensions);
+    const TiXmlElement* count = scenes_[i].FirstChildElement("Scene")->FirstChildElement("NumofNodes");
+    ASSERT_NE(nullptr, count) << kScenes[i];
+    EXPECT_EQ(std::to_string(nodes.size() + extensions.size()), count->Attribute("val")) << kScenes[i];
+  }
+}

@@ -18,8 +18,12 @@ namespace test {
 
 class ScreenNodeDevice : public OffscreenDevice {
  protected:
-  void SetUp() override {
-    OffscreenDevice::SetUp();
+  void SetUp() override { StartScreen(Width, Height); }
+
+  // The device at that back-buffer size, with the texture manager and the
+  // stage operations as SetUp leaves them.
+  void StartScreen(UINT width, UINT height) {
+    Start(width, height);
     g_TextureManager.Init(D3DFMT_X8R8G8B8, nullptr);
     g_TextureManager.SetPacked(false);
     SetStageOperations();

@@ -2,7 +2,7 @@
 //   emdconv obj <input.obj> <output.EMD> [--version 0x0303]
 //       converts a Wavefront OBJ file (groups become parts);
 //   emdconv shape <name> <output.EMD>
-//       writes one generated shape (a marker name or "Column");
+//       writes one generated shape (a marker name, "Column" or "ClockHand");
 //   emdconv markers <folder>
 //       writes every marker mesh as <folder>/<name>.EMD.
 // Every file written is read back with the engine's reader first, so a file

@@ -8,6 +8,7 @@
 #include "tools/emdconv/ShapePrimitives.h"
 
 const char* const MarkerShapes::kColumn = "Column";
+const char* const MarkerShapes::kClockHand = "ClockHand";
 const float MarkerShapes::kColumnJoint = 1.0f;
 const float MarkerShapes::kColumnHeight = 2.0f;
 
@@ -132,6 +133,10 @@ bool MarkerShapes::Build(const std::string& shape, EmdContents* contents) {
     BuildColumn(contents);
     return true;
   }
+  if (shape == kClockHand) {
+    BuildClockHand(contents);
+    return true;
+  }
   auto found = Catalogue().find(shape);
   if (found == Catalogue().end()) return false;
   EmdPartBuilder builder(shape.c_str(), false);
@@ -151,4 +156,13 @@ void MarkerShapes::BuildColumn(EmdContents* contents) {
   contents->materials.resize(1);
   contents->bones = {Bone("Root", -1, 0.0f, true), Bone("Joint", 0, kColumnJoint, true)};
   contents->locators = {Bone("Tip", 1, kColumnHeight, false)};
+}
+
+void MarkerShapes::BuildClockHand(EmdContents* contents) {
+  EmdPartBuilder builder(kClockHand, false);
+  builder.UseMaterial(0);
+  ShapePrimitives primitives(&builder);
+  primitives.Box(D3DXVECTOR3(-0.04f, -0.5f, -0.02f), D3DXVECTOR3(0.04f, 0.5f, 0.02f));
+  contents->parts.push_back(builder.Part());
+  contents->materials.resize(1);
 }

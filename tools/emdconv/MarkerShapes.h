@@ -1,7 +1,8 @@
 // The meshes the engine and the editor load by name that the content build
 // generates: the editor's marker meshes (as version 0x0300 files without
-// bones, as the editor's markers always were) and the demo's skinned column
-// (version 0x0306: two bones, a bend joint and a locator at its tip).
+// bones, as the editor's markers always were), the demo's skinned column
+// (version 0x0306: two bones, a bend joint and a locator at its tip) and the
+// 3D clock's hand (a slim bar one unit long about its centre, one material).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ class MarkerShapes {
   static std::vector<std::string> Markers();
   // The skinned demo column, written as "Column.EMD".
   static const char* const kColumn;
+  // The clock hand, written as "ClockHand.EMD".
+  static const char* const kClockHand;
 
   // False for an unknown shape name.
   static bool Build(const std::string& shape, EmdContents* contents);
@@ -28,4 +31,5 @@ class MarkerShapes {
 
  private:
   static void BuildColumn(EmdContents* contents);
+  static void BuildClockHand(EmdContents* contents);
 };

@@ -17,7 +17,7 @@ const Segment kSegments[7] = {
 struct GlyphShape {
   char glyph;
   const char* segments;  // letters a to g
-  Segment extra[3];
+  Segment extra[4];
   int extraCount;
 };
 
@@ -42,6 +42,9 @@ const GlyphShape kShapes[] = {
     {'S', "afgcd", {}, 0},
     {'R', "abefg", {{0.5f, 0.5f, 1, 1}}, 1},
     {'Y', "", {{0, 0, 0.5f, 0.5f}, {1, 0, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 1}}, 3},
+    {'L', "def", {}, 0},
+    {'X', "", {{0, 0, 1, 1}, {1, 0, 0, 1}}, 2},
+    {'D', "ef", {{0, 0, 0.65f, 0}, {0.65f, 0, 1, 0.5f}, {1, 0.5f, 0.65f, 1}, {0.65f, 1, 0, 1}}, 4},
 };
 
 }  // namespace

@@ -2,19 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputDevice.h"
+#include "tests/support/KeyEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-HWND const kWindow = reinterpret_cast<HWND>(0x1);
+using test::PushKey;
 
-void PushKey(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.mod = mod;
-  SDL_PushEvent(&event);
-}
+HWND const kWindow = reinterpret_cast<HWND>(0x1);
 
 void PushFocus(Uint8 change) {
   SDL_Event event{};

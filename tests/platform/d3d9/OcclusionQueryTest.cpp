@@ -24,6 +24,21 @@ TEST_F(DeviceTest, NeverIssuedQueryAnswersAtOnce) {
   query->Release();
 }
 
+// The switch that lets the paths without occlusion queries be tested: the
+// probe and a real creation both answer "not available"; events still work.
+TEST_F(DeviceTest, OcclusionQueriesCanBeReportedUnavailable) {
+  D3D9ReportNoOcclusionQueries(true);
+  IDirect3DQuery9* query = reinterpret_cast<IDirect3DQuery9*>(0x1);
+  EXPECT_EQ(device_->CreateQuery(D3DQUERYTYPE_OCCLUSION, nullptr), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(device_->CreateQuery(D3DQUERYTYPE_OCCLUSION, &query), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(query, nullptr);
+  ASSERT_EQ(device_->CreateQuery(D3DQUERYTYPE_EVENT, &query), D3D_OK);
+  query->Release();
+  D3D9ReportNoOcclusionQueries(false);
+  ASSERT_EQ(device_->CreateQuery(D3DQUERYTYPE_OCCLUSION, &query), D3D_OK);
+  query->Release();
+}
+
 TEST_F(DeviceTest, QueryCountsVisiblePixels) {
   struct Case {
     const char* name;

@@ -37,3 +37,22 @@ TEST(Color4, PacksTruncatedChannelsModulo256AsArgb) {
                                                     << c.color.b << " " << c.color.a << " x" << c.factor;
   }
 }
+
+// The clamped packing keeps an over-bright flare white instead of wrapping
+// it dark; below 0 and NaN give 0.
+TEST(Color4, ClampedPackingKeepsEachChannelWithinAByte) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Color4 color;
+    float factor;
+    DWORD expected;
+  };
+  const Case cases[] = {
+      {Color4(1.0f, 0.5f, 0.0f, 1.0f), 1.0f, 0xFFFF7F00ul},
+      {Color4(1.0f, 1.0f, 1.0f, 1.0f), 2.0f, 0xFFFFFFFFul},
+      {Color4(0.9019608f, 0.7058824f, 0.2156863f, 1.0f), 2.0f, 0xFFFFFF6Eul},
+      {Color4(-0.5f, nan, 0.25f, 1.0f), 1.0f, 0xFF00003Ful},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.color.ToArgbClamped(c.factor), c.expected) << std::hex << c.expected;
+}

@@ -1,0 +1,190 @@
+// Edit boxes: typing by style, the caret and the Shift selection, copy and
+// paste through the clipboard, Enter, and texts that are cut at 255
+// characters or shortened while the box has the focus.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/files/ClipboardHelpers.h"
+#include "gui/EditBox.h"
+#include "tests/gui/DrawLog.h"
+#include "tests/gui/WidgetScript.h"
+
+namespace {
+
+using test::Do;
+using test::Hold;
+using test::Keys;
+using test::Let;
+using test::Press;
+using test::Release;
+using test::Step;
+using test::Then;
+using test::Type;
+
+// The clipboard lives in SDL's video layer; the offscreen driver keeps it.
+class EditBoxScript : public test::WidgetScript {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    WidgetScript::SetUp();
+  }
+  void TearDown() override {
+    WidgetScript::TearDown();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  // The box on the root at (100, 100), 200 x 24.
+  EditBox* Build(int style, const std::string& text) {
+    root.AddEditBox("", "edit", 100, 100, 200, 24);
+    root.SetStyleById("edit", style);
+    root.SetTextById("edit", text.c_str());
+    return static_cast<EditBox*>(root.FindWidget("edit"));
+  }
+  static std::string Clipboard() {
+    char text[512];
+    GetClipboardText(text, sizeof text);
+    return text;
+  }
+};
+
+std::vector<Step> Focus() { return {Press(150, 110), Release(150, 110)}; }
+std::vector<Step> Shifted(std::vector<Step> steps) {
+  return Then({{Hold(SDL_SCANCODE_LSHIFT)}, steps, {Let(SDL_SCANCODE_LSHIFT)}});
+}
+std::vector<Step> Ctrl(SDL_Scancode key) {
+  return {Hold(SDL_SCANCODE_LCTRL), Keys({key}), Let(SDL_SCANCODE_LCTRL)};
+}
+std::vector<Step> Times(int count, Step step) { return std::vector<Step>(count, step); }
+
+TEST_F(EditBoxScript, ScriptsGiveTheirTextCaretAndSelection) {
+  const std::string full(250, 'x');
+  struct Case {
+    const char* script;
+    int style;
+    std::string text, clipboard;
+    std::vector<Step> steps;
+    std::string endText;
+    int caret, anchor;
+    // The clipboard at the end.
+    std::string endClipboard;
+  };
+  EditBox* box = nullptr;
+  const Case cases[] = {
+      {"signed integer: a leading minus and digits; a second minus and a point are refused", 3, "", "",
+       Then({Focus(), Type("-12-.")}), "-12", 3, -1, ""},
+      {"unsigned decimal: one point; a leading minus refused", 4, "", "", Then({Focus(), Type("-1.5.")}),
+       "1.5", 3, -1, ""},
+      {"signed decimal: a minus before a digit is refused, the text not being empty", 2, "5", "",
+       Then({Focus(), {Keys({SDL_SCANCODE_LEFT})}, Type("-")}), "5", 0, -1, ""},
+      {"unsigned integer takes digits only", 5, "", "", Then({Focus(), Type("4a.-2")}), "42", 2, -1, ""},
+      {"any text takes every character", 0, "", "", Then({Focus(), Type("a-1.z")}), "a-1.z", 5, -1, ""},
+      {"Shift+Left three times selects the last three; Ctrl+C copies them; Left ends the selection", 0,
+       "abcdef", "",
+       Then({Focus(),
+             Shifted(Times(3, Keys({SDL_SCANCODE_LEFT}))),
+             Ctrl(SDL_SCANCODE_C),
+             {Keys({SDL_SCANCODE_LEFT})}}),
+       "abcdef", 2, -1, "def"},
+      {"Shift+Home and Shift+End select to either end", 0, "abcdef", "",
+       Then({Focus(), {Keys({SDL_SCANCODE_LEFT})}, Shifted({Keys({SDL_SCANCODE_HOME})})}), "abcdef", 0, 5,
+       ""},
+      {"Ctrl+V pastes letters into a numeric box unfiltered", 5, "12", "ab",
+       Then({Focus(), Ctrl(SDL_SCANCODE_V)}), "12ab", 4, -1, "ab"},
+      {"Shift+Insert pastes at the caret", 0, "ad", "bc",
+       Then({Focus(), {Keys({SDL_SCANCODE_LEFT})}, Shifted({Keys({SDL_SCANCODE_INSERT})})}), "abcd", 3, -1,
+       "bc"},
+      {"typing does not replace a selection", 0, "abc", "",
+       Then({Focus(), Shifted({Keys({SDL_SCANCODE_LEFT})}), Type("z")}), "abzc", 3, -1, ""},
+      {"Backspace at the start and Delete at the end change nothing", 0, "abc", "",
+       Then({Focus(),
+             {Keys({SDL_SCANCODE_DELETE})},
+             Times(3, Keys({SDL_SCANCODE_LEFT})),
+             {Keys({SDL_SCANCODE_BACKSPACE})}}),
+       "abc", 0, -1, ""},
+      {"Backspace and Delete remove around the caret", 0, "abcd", "",
+       Then({Focus(),
+             {Keys({SDL_SCANCODE_LEFT}), Keys({SDL_SCANCODE_LEFT}), Keys({SDL_SCANCODE_BACKSPACE}),
+              Keys({SDL_SCANCODE_DELETE})}}),
+       "ad", 1, -1, ""},
+      {"a read-only box ignores every key, copy too", 1, "abc", "keep",
+       Then({Focus(),
+             Shifted({Keys({SDL_SCANCODE_LEFT})}),
+             Ctrl(SDL_SCANCODE_C),
+             Type("z"),
+             {Keys({SDL_SCANCODE_BACKSPACE})}}),
+       "abc", 3, -1, "keep"},
+      {"a paste past 255 characters is cut there", 0, full, "0123456789",
+       Then({Focus(), Ctrl(SDL_SCANCODE_V)}), full + "01234", 255, -1, "0123456789"},
+      {"typing stops at 255 characters", 0, full + "01234", "", Then({Focus(), Type("z")}), full + "01234",
+       255, -1, ""},
+      {"a text shortened while focused keeps the caret within it", 0, "abcdef", "",
+       Then({Focus(),
+             {Do([&] { box->SetText("ab"); })},
+             Shifted({Keys({SDL_SCANCODE_LEFT})}),
+             Ctrl(SDL_SCANCODE_C),
+             {Keys({SDL_SCANCODE_BACKSPACE})},
+             Type("z")}),
+       "zb", 1, -1, "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    SetClipboardText(c.clipboard.c_str());
+    RunScript([&] { box = Build(c.style, c.text); }, c.steps);
+    EXPECT_EQ(std::string(box->GetText()), c.endText);
+    EXPECT_EQ(box->caret, c.caret);
+    EXPECT_EQ(box->anchor, c.anchor);
+    EXPECT_EQ(Clipboard(), c.endClipboard);
+    EXPECT_EQ(FocusedWidget, box);
+  }
+}
+
+TEST_F(EditBoxScript, EnterReportsFiveAndDropsTheFocusKeepingTheText) {
+  EditBox* box = nullptr;
+  for (SDL_Scancode enter : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}) {
+    RunScript([&] { box = Build(2, "1.5"); },
+              Then({Focus(), Type("0"), {Keys({enter}, {"edit:5"}), Keys({SDL_SCANCODE_BACKSPACE})}}));
+    EXPECT_STREQ(box->GetText(), "1.50");
+    EXPECT_EQ(box->caret, -1);
+    EXPECT_EQ(FocusedWidget, nullptr);
+    EXPECT_FALSE(box->IsFocused());
+  }
+}
+
+TEST_F(EditBoxScript, ThePressThatFocusesPutsTheCaretAtTheEndAndAPressElsewhereTakesIt) {
+  EditBox* box = nullptr;
+  RunScript([&] { box = Build(0, "abc"); }, Focus());
+  EXPECT_EQ(box->caret, 3);
+  RunStep(Press(500, 500));
+  EXPECT_EQ(box->caret, -1);
+  EXPECT_EQ(FocusedWidget, nullptr);
+}
+
+// The caret bar, the selection and the text, each from the text's measured
+// widths; a text shortened while focused draws the caret at its end.
+TEST_F(EditBoxScript, TheCaretAndSelectionAreDrawnAtTheMeasuredText) {
+  test::DrawLog skin;
+  skin.Load("Data/GUI/Skin.xml");
+  EditBox* box = Build(0, "abcdef");
+  box->SetFocused(true);
+  box->anchor = 2;
+  box->SetText("abcd");
+  box->Render(&skin);
+  ASSERT_EQ(skin.Names(), (std::vector<std::string>{"EditBox_Back", "EditBox_SelText", "text:|", "text:abcd",
+                                                    "EditBox_Border"}));
+  BitmapFont& font = skin.font;
+  float textX = 100 + box->marginLeft + box->textOffsetX;
+  float a = 1.33f * font.GetTextWidth("abcd", box->fontSize, 2),
+        b = 1.33f * font.GetTextWidth("abcd", box->fontSize, 4);
+  EXPECT_FLOAT_EQ(skin.drawn[1].target.x, 100 + box->marginLeft + a + 4);
+  EXPECT_FLOAT_EQ(skin.drawn[1].target.w, b - a);
+  EXPECT_FLOAT_EQ(skin.drawn[2].target.x, textX + b - 0.5f * font.GetTextWidth("|", box->fontSize, -1));
+  EXPECT_FLOAT_EQ(skin.drawn[3].target.x, textX);
+  EXPECT_FLOAT_EQ(skin.drawn[3].target.y, 100 + 12 - box->fontSize / 2);
+  EXPECT_EQ(skin.drawn[3].colour, box->activeColour.ToArgb(1.0f));
+  EXPECT_EQ(box->caret, 4);
+}
+
+}  // namespace
