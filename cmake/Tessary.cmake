@@ -67,3 +67,15 @@ function(tessary_program name)
   tessary_apply_flags(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
+
+# tessary_export_tools_beside(<target>)
+# The archiver and the resource tool next to the target's executable, where
+# the screensaver export looks for them; copied again whenever they change.
+function(tessary_export_tools_beside target)
+  add_dependencies(${target} archiver restool)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:archiver> $<TARGET_FILE:restool>)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:archiver> $<TARGET_FILE:restool>
+            $<TARGET_FILE_DIR:${target}>
+    VERBATIM)
+endfunction()

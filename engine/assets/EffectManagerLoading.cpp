@@ -57,9 +57,10 @@ void LogErrors(const char* what, const char* name, ID3DXBuffer* errors) {
 
 // The compiler beside the running program, else the one on PATH.
 std::string CompilerPath() {
+  std::string folder = ProgramFolder();
   std::error_code error;
-  fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / kCompilerName;
-  if (!error && fs::is_regular_file(beside, error)) return beside.string();
+  fs::path beside = fs::path(folder) / kCompilerName;
+  if (!folder.empty() && fs::is_regular_file(beside, error)) return beside.string();
   return kCompilerName;
 }
 

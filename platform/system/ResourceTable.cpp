@@ -51,22 +51,21 @@ bool ParseResourceTable(const unsigned char* file, size_t size, std::vector<Reso
   return true;
 }
 
-std::string BuildResourceTable(size_t imageSize, const std::vector<ResourceBytes>& resources) {
-  std::string bytes;
+std::string BuildResourceDirectory(size_t imageSize, const std::vector<ResourcePiece>& resources) {
   std::string directory;
-  for (const ResourceBytes& resource : resources) {
+  size_t offset = imageSize;
+  for (const ResourcePiece& resource : resources) {
     std::string type = resource.type.substr(0, kResourceTypeLength - 1);
     type.resize(kResourceTypeLength, '\0');
     directory += type;
     AppendU32(directory, resource.id);
-    AppendU32(directory, static_cast<uint32_t>(imageSize + bytes.size()));
-    AppendU32(directory, static_cast<uint32_t>(resource.bytes.size()));
-    bytes += resource.bytes;
+    AppendU32(directory, static_cast<uint32_t>(offset));
+    AppendU32(directory, static_cast<uint32_t>(resource.size));
+    offset += resource.size;
   }
-  std::string table = bytes + directory;
-  table.append(kMagic, 4);
-  AppendU32(table, kVersion);
-  AppendU32(table, static_cast<uint32_t>(imageSize + bytes.size()));
-  AppendU32(table, static_cast<uint32_t>(resources.size()));
-  return table;
+  directory.append(kMagic, 4);
+  AppendU32(directory, kVersion);
+  AppendU32(directory, static_cast<uint32_t>(offset));
+  AppendU32(directory, static_cast<uint32_t>(resources.size()));
+  return directory;
 }

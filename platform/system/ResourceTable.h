@@ -29,11 +29,15 @@ const size_t kResourceFooterSize = 16;
 bool ParseResourceTable(const unsigned char* file, size_t size, std::vector<ResourceRecord>* records,
                         size_t* tableStart);
 
-struct ResourceBytes {
+// One resource of a table being written; its bytes lie elsewhere (in the
+// mapped file or a buffer of the writer's).
+struct ResourcePiece {
   std::string type;
   uint32_t id;
-  std::string bytes;
+  const char* data;
+  size_t size;
 };
 
-// The table for `resources`, to be appended to an image of `imageSize` bytes.
-std::string BuildResourceTable(size_t imageSize, const std::vector<ResourceBytes>& resources);
+// The directory and footer that end a file whose image of `imageSize` bytes
+// is followed by the resources' bytes, in order.
+std::string BuildResourceDirectory(size_t imageSize, const std::vector<ResourcePiece>& resources);

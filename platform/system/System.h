@@ -126,11 +126,14 @@ FILE* OpenTextFile(const char* path, const char* mode);
 std::string UserConfigFolder();
 // Creates the folder and its parents (mode 0700); true when it exists then.
 bool CreateFolders(const std::string& path);
-// Writes a temporary file beside `path`, syncs it and renames it over the
-// old one, so a crash never leaves a half-written file in its place. The
-// file keeps its mode; a new one gets `newFileMode` less the umask.
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes,
-                           unsigned int newFileMode = 0600);
+// Writes a temporary file beside `path` and renames it over the old one, so
+// no reader ever sees a half-written file. Durable (the default), it is
+// synced before the rename, so a crash too leaves the old or the new file
+// whole; without, a crash may lose the new bytes (for files that are
+// rewritten or deleted soon after, as build products and an export's steps
+// are). The file keeps its mode; a new one gets `newFileMode` less the umask.
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode = 0600,
+                           bool durable = true);
 // The whole file as bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 // The process's working folder, or "" when it cannot be read.
@@ -156,7 +159,8 @@ void* LockResource(HGLOBAL data);
 void SetResourceModulePath(const char* path);
 
 // Rewriting a file's table: updates collect until EndUpdateResourceA writes
-// them (discard false) by replacing the file. A null or empty data deletes.
+// them (discard false) by replacing the file whole, atomically but not
+// synced, as on Windows. A null or empty data deletes.
 HANDLE BeginUpdateResourceA(const char* fileName, BOOL deleteExistingResources);
 BOOL UpdateResourceA(HANDLE update, const char* type, const char* name, WORD language, const void* data,
                      DWORD size);
@@ -184,9 +188,17 @@ bool ReadClipboardText(char* out, size_t size);
 bool WriteClipboardText(const char* text);
 
 // ---- Processes ------------------------------------------------------------
-// Runs argv[0] (from PATH) with the null-ended argument vector, never through
-// a shell, and waits: the exit status, or -1 when it did not start or exit.
-int RunProcess(const char* const* argv);
+// What RunProcess answers when its time limit ended the process.
+const int kProcessTimedOut = -2;
+// Runs argv[0] (from PATH unless it holds a slash) with the null-ended
+// argument vector, never through a shell, and waits: the exit status, or -1
+// when it did not start or a signal ended it. With a limit (milliseconds,
+// 0 for none) a process still running when it passes is killed, and the
+// answer is kProcessTimedOut.
+int RunProcess(const char* const* argv, uint64_t timeLimitMs = 0);
+// The folder of the running executable, without a trailing slash; "" when
+// it cannot be read.
+std::string ProgramFolder();
 
 // ---- Libraries ------------------------------------------------------------
 // Shared objects loaded at run time (dlopen, symbols kept local to the

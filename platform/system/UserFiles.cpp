@@ -1,9 +1,11 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
+#include "platform/system/FileReplace.h"
 #include "platform/system/System.h"
 
 std::string UserConfigFolder() {
@@ -31,10 +33,10 @@ mode_t ModeFor(const std::string& path, unsigned int newFileMode) {
   return newFileMode & ~mask;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, const FilePiece& piece) {
   size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
+  while (written < piece.size) {
+    ssize_t count = write(fd, piece.data + written, piece.size - written);
     if (count <= 0) return false;
     written += static_cast<size_t>(count);
   }
@@ -43,13 +45,21 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+// Sized once from the file's length, then read in place (a file that grows
+// meanwhile is read to its end all the same).
 bool ReadWholeFile(const std::string& path, std::string* bytes) {
   FILE* file = fopen(path.c_str(), "rb");
   if (!file) return false;
-  bytes->clear();
+  struct stat info;
+  size_t expected =
+      fstat(fileno(file), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+  bytes->resize(expected);
+  size_t got = expected ? fread(&(*bytes)[0], 1, expected, file) : 0;
+  bytes->resize(got);
   char chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes->append(chunk, got);
+  for (size_t more = 0; got == expected && (more = fread(chunk, 1, sizeof chunk, file)) > 0;) {
+    bytes->append(chunk, more);
+  }
   bool sound = !ferror(file);
   fclose(file);
   return sound;
@@ -60,13 +70,20 @@ std::string CurrentFolder() {
   return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode) {
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode,
+                           bool durable) {
+  return ReplaceFileFromPieces(path, {{bytes.data(), bytes.size()}}, newFileMode, durable);
+}
+
+bool ReplaceFileFromPieces(const std::string& path, const std::vector<FilePiece>& pieces,
+                           unsigned int newFileMode, bool durable) {
   mode_t mode = ModeFor(path, newFileMode);
   std::string temporary = path + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return false;
-  bool written = WriteAll(fd, bytes) && fchmod(fd, mode) == 0;
-  written = fsync(fd) == 0 && written;
+  bool written = fchmod(fd, mode) == 0;
+  for (const FilePiece& piece : pieces) written = written && WriteAll(fd, piece);
+  if (durable) written = fsync(fd) == 0 && written;
   written = close(fd) == 0 && written;
   if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
   unlink(temporary.c_str());

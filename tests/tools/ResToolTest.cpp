@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/files/IconScript.h"
 #include "platform/system/System.h"
 #include "tests/support/TestSupport.h"
 
@@ -89,6 +90,54 @@ TEST_F(ResToolTest, BadCommandsFail) {
   EXPECT_EQ(test::ReadFile(exe_),
             "\x7f"
             "ELF program");
+}
+
+TEST_F(ResToolTest, IconScriptStoresTheIcon) {
+  const std::string icon = test::TempFolder() + "/icon.ico";
+  const std::string script = test::TempFolder() + "/script.txt";
+  const std::string saved = test::TempFolder() + "/saved as";
+  test::WriteFile(icon, std::string("\0\0\1\0\1\0picture", 13));
+  ASSERT_EQ(ResTool({"set", exe_, "MEDIADATA", "455", archive_}), 0);
+  ASSERT_TRUE(IconScript::Write(script.c_str(), exe_, icon));
+  ASSERT_EQ(ResTool({"/L", "/F:" + script}), 0);
+  EXPECT_EQ(Listing(exe_), "MEDIADATA 455 9\nICON 224 13\n");
+  // Saved under another name, the opened file stays as it was.
+  std::string text = test::ReadFile(script);
+  text.replace(text.rfind(exe_), exe_.size(), saved);
+  test::WriteFile(script, text);
+  ASSERT_EQ(ResTool({"delete", exe_, "ICON", "224"}), 0);
+  ASSERT_EQ(ResTool({"/L", "/F:" + script}), 0);
+  EXPECT_EQ(Listing(exe_), "MEDIADATA 455 9\n");
+  EXPECT_EQ(Listing(saved), "MEDIADATA 455 9\nICON 224 13\n");
+}
+
+TEST_F(ResToolTest, IconScriptRefusals) {
+  const std::string icon = test::TempFolder() + "/icon.ico";
+  const std::string script = test::TempFolder() + "/script.txt";
+  const std::string bare = test::TempFolder() + "/bare";
+  test::WriteFile(icon, std::string("\0\0\1\0\1\0picture", 13));
+  test::WriteFile(bare, "no resources");
+  ASSERT_EQ(ResTool({"set", exe_, "MEDIADATA", "455", archive_}), 0);
+  struct Case {
+    std::string executable;
+    std::string icon;
+    std::string extra;
+    int status;
+  } cases[] = {
+      {"/no/such/file", icon, "", 1},       // cannot be opened
+      {bare, icon, "", 1},                  // carries no resources
+      {exe_, archive_, "", 1},              // no icon file
+      {exe_, icon, "  Shell \"x\" \n", 1},  // a statement of no icon script
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IconScript::Write(script.c_str(), c.executable, c.icon));
+    test::WriteFile(script, test::ReadFile(script) + c.extra);
+    EXPECT_EQ(ResTool({"/L", "/F:" + script}), c.status) << c.executable << " " << c.icon;
+  }
+  EXPECT_EQ(ResTool({"/L", script}), 2);
+  EXPECT_EQ(ResTool({"/L", "/F:" + test::TempFolder() + "/none.txt"}), 1);
+  EXPECT_EQ(Listing(exe_), "MEDIADATA 455 9\n");
+  EXPECT_EQ(test::ReadFile(bare), "no resources");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ bool FolderPacker::Write(const std::string& archivePath) {
     if (!ReadWholeFile(item.path, &bytes)) return Fail("cannot read " + item.path);
     if (!writer.AddFile(item.entryName, bytes, DosTime(item.path))) return Fail("cannot store " + item.path);
   }
-  if (!ReplaceFileAtomically(archivePath, writer.Bytes(), 0666)) {
+  if (!ReplaceFileAtomically(archivePath, writer.Bytes(), 0666, false)) {
     return Fail("cannot write " + archivePath + ": " + strerror(errno));
   }
   return true;

@@ -12,7 +12,8 @@ class FolderPacker {
   FolderPacker(const std::string& folder, bool recurse);
 
   // Writes the archive to `archivePath` (through a temporary file renamed
-  // into place, so a failed run leaves no partial archive). False on any error.
+  // into place, so a failed run leaves no partial archive; not synced, as
+  // its readers take it at once). False on any error.
   bool Write(const std::string& archivePath);
   // Deletes the packed files, then the folders they leave empty, deepest first.
   void DeletePacked() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -166,6 +167,37 @@ bool Canvas::SaveBmp(const std::string& path) const {
 
 bool Canvas::SavePng(const std::string& path) const {
   return stbi_write_png(path.c_str(), width_, height_, 4, pixels_.data(), width_ * 4) != 0;
+}
+
+// One PNG image in the icon container: header, directory entry, image.
+bool Canvas::SaveIco(const std::string& path) const {
+  std::vector<unsigned char> png;
+  auto append = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+    bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+  };
+  if (width_ > 256 || height_ > 256 ||
+      !stbi_write_png_to_func(append, &png, width_, height_, 4, pixels_.data(), width_ * 4)) {
+    return false;
+  }
+  auto little = [](uint32_t value, int count) {
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < count; ++i) bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    return bytes;
+  };
+  std::vector<unsigned char> bytes = {0, 0, 1, 0, 1, 0};
+  bytes.push_back(static_cast<unsigned char>(width_ & 0xFF));
+  bytes.push_back(static_cast<unsigned char>(height_ & 0xFF));
+  bytes.insert(bytes.end(), {0, 0, 1, 0, 32, 0});
+  for (uint32_t value : {static_cast<uint32_t>(png.size()), 22u}) {
+    std::vector<unsigned char> field = little(value, 4);
+    bytes.insert(bytes.end(), field.begin(), field.end());
+  }
+  bytes.insert(bytes.end(), png.begin(), png.end());
+  FILE* file = fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return fclose(file) == 0 && written;
 }
 
 bool Canvas::MakeFolder(const std::string& path) {

@@ -1,7 +1,7 @@
 // A picture drawn in software: straight-alpha RGBA pixels, anti-aliased
 // strokes, discs and rings composited "over" what is there, and saving as
-// an uncompressed 32-bit TGA (alpha kept), a PNG (alpha kept), a JPEG or a
-// 24-bit BMP.
+// an uncompressed 32-bit TGA (alpha kept), a PNG (alpha kept), a JPEG, a
+// 24-bit BMP or an icon file (one PNG image, at most 256 x 256).
 #pragma once
 
 #include <string>
@@ -42,6 +42,7 @@ class Canvas {
   bool SaveBmp(const std::string& path) const;
   bool SaveJpeg(const std::string& path) const;
   bool SavePng(const std::string& path) const;
+  bool SaveIco(const std::string& path) const;
   static bool MakeFolder(const std::string& path);
 
  private:

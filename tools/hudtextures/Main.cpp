@@ -3,7 +3,8 @@
 // hands, the loading picture with its four corners, and the soft round spot
 // that billboards and particles draw. Every picture is made
 // here from strokes and gradients; nothing is read.
-// Usage: hudtextures <output folder>
+// With --icon it draws the exported screensaver's icon instead.
+// Usage: hudtextures <output folder> | hudtextures --icon <icon file>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ const int kDialSize = 256;
 const int kLoaderWidth = 512, kLoaderHeight = 512;
 const int kCornerWidth = 128, kCornerHeight = 86;
 const int kParticleSize = 64;
+const int kIconSize = 64;
 
 // The 15 glyphs side by side: 0-9, ":", ".", "A", "M", "P".
 Canvas DrawDigits() {
@@ -87,6 +89,16 @@ Canvas DrawParticle() {
   return canvas;
 }
 
+// The column of the demo on a night-blue disc.
+Canvas DrawIcon() {
+  Canvas canvas(kIconSize, kIconSize);
+  float c = kIconSize / 2.0f;
+  canvas.FillDisc(c, c, c - 1, Rgba{20, 36, 78, 255});
+  canvas.Ring(c, c, c - 3, 2.0f, Rgba{120, 160, 220, 255});
+  StrokeFont::DrawGlyph(canvas, 'T', 18, 14, 28, 36, 5.0f, Rgba{235, 240, 255, 255});
+  return canvas;
+}
+
 bool Save(const Canvas& canvas, const std::string& path) {
   bool saved = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0 ? canvas.SaveJpeg(path)
                                                                                 : canvas.SaveTga(path);
@@ -97,8 +109,13 @@ bool Save(const Canvas& canvas, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icon") {
+    bool saved = DrawIcon().SaveIco(argv[2]);
+    if (!saved) fprintf(stderr, "hudtextures: cannot write %s\n", argv[2]);
+    return saved ? 0 : 1;
+  }
   if (argc != 2) {
-    fprintf(stderr, "usage: hudtextures <output folder>\n");
+    fprintf(stderr, "usage: hudtextures <output folder> | hudtextures --icon <icon file>\n");
     return 2;
   }
   std::string out = argv[1];

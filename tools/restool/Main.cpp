@@ -4,6 +4,8 @@
 //   restool set <file> <type> <id> <data file>     (adds or replaces)
 //   restool delete <file> <type> <id>
 //   restool copy <from file> <to file>             (every resource of one into the other)
+//   restool /L /F:<script>                         (runs an icon script: the icon file
+//                                                   becomes resource "ICON" 224)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/IconScript.h"
 #include "platform/system/System.h"
 
 namespace {
 
 const int kFailed = 1;
 const int kUsageError = 2;
+const char kIconType[] = "ICON";
+const unsigned int kIconId = 224;
+const char kScriptOption[] = "/F:";
 
 bool ParseId(const char* text, unsigned int* id) {
   char* end = nullptr;
@@ -85,12 +91,50 @@ int Copy(const char* from, const char* to) {
   return Apply(to, changes) ? 0 : kFailed;
 }
 
+bool IsIconFile(const std::string& bytes) {
+  return bytes.size() > 6 && bytes.compare(0, 4, "\0\0\1\0", 4) == 0;
+}
+
+// The script's own steps: open the file, which must carry resources, set the
+// icon, save as the named file.
+int RunIconScript(const char* scriptFile) {
+  std::string text;
+  IconScript::Paths paths;
+  if (!ReadWholeFile(scriptFile, &text) || !IconScript::Read(text, &paths)) {
+    fprintf(stderr, "restool: %s is no icon script\n", scriptFile);
+    return kFailed;
+  }
+  FILE* opened = fopen(paths.openFile.c_str(), "rb");
+  if (!opened) {
+    fprintf(stderr, "Opening a file produced a fatal error.\n");
+    return kFailed;
+  }
+  fclose(opened);
+  if (!EnumerateResources(paths.openFile.c_str(), [](const char*, unsigned int, DWORD) {})) {
+    fprintf(stderr, "The file contains no resources.\n");
+    return kFailed;
+  }
+  std::string icon;
+  if (!ReadWholeFile(paths.icon, &icon) || !IsIconFile(icon)) {
+    fprintf(stderr, "restool: %s is no icon file\n", paths.icon.c_str());
+    return kFailed;
+  }
+  std::string image;
+  if (paths.saveAs != paths.openFile &&
+      !(ReadWholeFile(paths.openFile, &image) && ReplaceFileAtomically(paths.saveAs, image, 0755, false))) {
+    fprintf(stderr, "restool: cannot write %s\n", paths.saveAs.c_str());
+    return kFailed;
+  }
+  return Apply(paths.saveAs.c_str(), {{kIconType, kIconId, icon}}) ? 0 : kFailed;
+}
+
 int Usage() {
   fprintf(stderr,
           "usage: restool list <file>\n"
           "       restool set <file> <type> <id> <data file>\n"
           "       restool delete <file> <type> <id>\n"
-          "       restool copy <from file> <to file>\n");
+          "       restool copy <from file> <to file>\n"
+          "       restool /L /F:<script>\n");
   return kUsageError;
 }
 
@@ -107,6 +151,8 @@ int main(int argc, char** argv) {
     result = Delete(argv[2], argv[3], argv[4]);
   } else if (command == "copy" && argc == 4) {
     result = Copy(argv[2], argv[3]);
+  } else if (command == "/L" && argc == 3 && strncmp(argv[2], kScriptOption, strlen(kScriptOption)) == 0) {
+    result = RunIconScript(argv[2] + strlen(kScriptOption));
   }
   if (result == kUsageError) return Usage();
   if (result != 0) fprintf(stderr, "restool: %s failed\n", command.c_str());

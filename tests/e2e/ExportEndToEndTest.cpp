@@ -1,0 +1,156 @@
+// The demo scene changed and saved in a copy of the staged working folder
+// (its sky box hidden, the sky backdrop shown in red), exported with
+// Demo.ini, and the exported screensaver run on its own on a private X
+// server: its archive holds the change and its window shows it.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "editor/LoadedFiles.h"
+#include "editor/ScreensaverExport.h"
+#include "engine/files/MediaArchive.h"
+#include "platform/system/System.h"
+#include "scene/NodeTypeDesc.h"
+#include "scene/ParamTable.h"
+#include "scene/SceneManager.h"
+#include "tests/e2e/SaverProcess.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/scene/DemoScene.h"
+#include "tests/support/scene/EmbeddedArchive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using std::chrono::milliseconds;
+using test::WindowPixels;
+
+const char kSaverTitle[] = "Vortane Tessary";
+const milliseconds kStartLimit(90000);
+
+SceneNode* FindObject(const char* name) {
+  for (SceneNode* node : SceneManager::Instance().Objects()) {
+    if (node->Name == std::string(name)) return node;
+  }
+  return nullptr;
+}
+
+// The node's colour row, set through its type's parameter table.
+bool SetColor(SceneNode* node, float r, float g, float b) {
+  ParamTable* table = node->GetDescriptor()->GetParamTable();
+  if (!table) return false;
+  table->SetOwner(node);
+  table->BindAll();
+  for (int i = 0; i < table->RowCount(); ++i) {
+    const ParamRecord& row = table->RowAt(i);
+    if (row.kind != ParamColor || std::string(row.name) != "Color") continue;
+    float* color = static_cast<float*>(row.value);
+    color[0] = r, color[1] = g, color[2] = b;
+    return true;
+  }
+  return false;
+}
+
+// The scene file the executable carries.
+std::string EmbeddedScene(const std::string& executable) {
+  for (const auto& [name, bytes] : test::EmbeddedArchiveFiles(executable)) {
+    if (MediaArchive::NamesMatch("Data\\Scene.xml", name.c_str())) return bytes;
+  }
+  return "";
+}
+
+// The colour the scene file gives the named node.
+std::string SceneColor(const std::string& scene, const char* name) {
+  TiXmlDocument document;
+  document.Parse(scene.c_str());
+  const TiXmlElement* objects = document.FirstChildElement("Scene")
+                                    ? document.FirstChildElement("Scene")->FirstChildElement("SceneObjects")
+                                    : nullptr;
+  for (const TiXmlElement* node = objects ? objects->FirstChildElement("Node") : nullptr; node;
+       node = node->NextSiblingElement("Node")) {
+    const TiXmlElement* nodeName = node->FirstChildElement("Name");
+    const TiXmlElement* properties = node->FirstChildElement("Properties");
+    if (!nodeName || !properties || std::string(nodeName->Attribute("val")) != name) continue;
+    std::string color;
+    for (const char* channel : {"Color_R", "Color_G", "Color_B"}) {
+      const TiXmlElement* value = properties->FirstChildElement(channel);
+      color += std::to_string(value ? atof(value->Attribute("val")) : -1) + " ";
+    }
+    return color;
+  }
+  return "";
+}
+
+// What `restool list` prints for the file.
+std::string ResourceListing(const std::string& file) {
+  std::string listing;
+  FILE* output = popen((ProgramFolder() + "/restool list '" + file + "'").c_str(), "r");
+  if (!output) return listing;
+  char line[256];
+  while (fgets(line, sizeof line, output)) listing += line;
+  pclose(output);
+  return listing;
+}
+
+// The sky at the top corners of the frame: (red - blue) of the darker one.
+int TopRedOverBlue(const WindowPixels& pixels) {
+  int least = 255;
+  for (double fx : {0.02, 0.98}) {
+    uint32_t pixel = pixels.At(int(fx * pixels.width), int(0.03 * pixels.height));
+    least = std::min(least, int((pixel >> 16) & 0xFF) - int(pixel & 0xFF));
+  }
+  return least;
+}
+
+TEST(ExportEndToEnd, TheChangedSceneExportsAndPlaysOnItsOwn) {
+  const std::string work = CurrentFolder() + "/work";
+  fs::copy(TESSARY_WORKING_FOLDER, work, fs::copy_options::recursive);
+  ASSERT_TRUE(test::LoadDemoScene(work, TESSARY_EXECUTABLE));
+  // The saver started below opens its window on the X server.
+  unsetenv("SDL_VIDEODRIVER");
+  SceneManager& scene = SceneManager::Instance();
+  // The sky box hidden, the backdrop behind it shown, in red.
+  SceneNode* backdrop = FindObject("SkyBackdrop");
+  SceneNode* sky = FindObject("DemoSky");
+  ASSERT_NE(backdrop, nullptr);
+  ASSERT_NE(sky, nullptr);
+  ASSERT_TRUE(SetColor(backdrop, 1, 0, 0));
+  backdrop->ShowOnStartUp = true;
+  sky->ShowOnStartUp = false;
+  ASSERT_EQ(scene.SaveScene((scene.CurrentSceneFolder + scene.CurrentSceneName).c_str()), S_OK);
+  {
+    test::MessageBoxLog boxes;
+    ScreensaverExport exporter(scene.CurrentSceneFolder, scene.CurrentSceneName, LoadedFiles::FromManagers());
+    ASSERT_TRUE(exporter.ExportPackage((work + "/SaverData/Demo.ini").c_str()));
+    EXPECT_TRUE(boxes.Boxes().empty());
+  }
+  test::UnloadDemoScene();
+  const std::string exported = work + "/SaverData/OUT/tessary";
+  EXPECT_EQ(SceneColor(EmbeddedScene(exported), "SkyBackdrop"), "1.000000 0.000000 0.000000 ");
+  std::string listing = ResourceListing(exported);
+  for (const char* resource : {"MEDIADATA 455 ", "BASS 471 ", "DIALOG 2003 ", "DIALOG 235 ", "ICON 224 "}) {
+    EXPECT_NE(listing.find(resource), std::string::npos) << resource << " in\n" << listing;
+  }
+  // The demo's sky box is blue at the top; the exported saver's sky is red there.
+  WindowPixels last;
+  for (const auto& [executable, red] :
+       {std::pair{std::string(TESSARY_EXECUTABLE), false}, std::pair{exported, true}}) {
+    test::SaverProcess saver;
+    ASSERT_TRUE(saver.Start(executable, {"/t"}));
+    auto shows = [red = red](const WindowPixels& p) {
+      return red ? TopRedOverBlue(p) > 20 : TopRedOverBlue(p) < -100;
+    };
+    EXPECT_TRUE(test::WaitForView(saver, kSaverTitle, shows, kStartLimit, &last))
+        << executable << ": red over blue " << (last.Empty() ? 0 : TopRedOverBlue(last));
+    saver.Signal(SIGTERM);
+    EXPECT_EQ(saver.WaitForExit(milliseconds(20000)), 0) << executable;
+  }
+}
+
+}  // namespace
