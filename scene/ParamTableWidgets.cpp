@@ -95,7 +95,7 @@ void ParamTable::AddValueWidget(const char* rolloutId, ParamRecord& row, float y
 void ParamTable::UpdateWidgets(SceneNode* shown) {
   BindTo(shown);
   for (const ParamRecord& row : rows_) {
-    if (row.value) ShowRow(row);
+    if (row.value && row.widgetId[0]) ShowRow(row);
   }
 }
 
