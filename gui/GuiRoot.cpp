@@ -64,11 +64,11 @@ bool GuiRoot::IsMouseOverGui(float px, float py) {
 
 // ---- Creating widgets ------------------------------------------------------------
 
-void GuiRoot::Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* widgetId, float px, float py,
-                     float pw, float ph, bool withListener) {
+BaseWidget* GuiRoot::Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* widgetId, float px,
+                            float py, float pw, float ph, bool withListener) {
   if (!parentWidget->AddChild(widget)) {
     delete widget;
-    return;
+    return nullptr;
   }
   widget->SetId(widgetId);
   widget->ApplySkin(&skin);
@@ -77,25 +77,28 @@ void GuiRoot::Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* w
   widget->SetText("");
   widget->Show();
   if (withListener) widget->SetListener(&g_GuiListener);
+  return widget;
 }
 
-void GuiRoot::AttachWindow(BaseWidget* window, const char* widgetId, float px, float py, float pw, float ph) {
+BaseWidget* GuiRoot::AttachWindow(BaseWidget* window, const char* widgetId, float px, float py, float pw,
+                                  float ph) {
   window->SetId(widgetId);
   window->ApplySkin(&skin);
   if (!AddChild(window)) {
     delete window;
-    return;
+    return nullptr;
   }
   window->SetPos(px, py);
   window->SetSize(pw, ph);
   window->SetText("");
   window->Show();
+  return window;
 }
 
-void GuiRoot::AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const char* widgetId) {
+BaseWidget* GuiRoot::AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const char* widgetId) {
   if (!parentWidget->AddChild(sheet)) {
     delete sheet;
-    return;
+    return nullptr;
   }
   sheet->SetId(widgetId);
   sheet->ApplySkin(&skin);
@@ -104,6 +107,7 @@ void GuiRoot::AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const 
                  parentWidget->h - parentWidget->marginTop - parentWidget->marginBottom);
   sheet->SetText("");
   sheet->Hide();
+  return sheet;
 }
 
 // ---- Operations by id ----------------------------------------------------------------
