@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "gui/BaseWidget.h"
@@ -52,7 +54,7 @@ class GuiRoot : public BaseWidget {
   // The tree with the GUI's render states around it.
   void Render();
   using BaseWidget::Render;
-  bool IsEvent(const char* widgetId, int code) const;
+  bool IsEvent(const char* widgetId, int code);
   // A built-in dialog is open, or a visible top-level widget is under the point.
   bool IsMouseOverGui(float px, float py);
 
@@ -131,6 +133,12 @@ class GuiRoot : public BaseWidget {
   // The listener's write: the id (cut to its field) and the code.
   void RecordEvent(const char* widgetId, int code);
 
+  // ---- Diagnostics ------------------------------------------------------------
+  // The ids that a by-id operation or IsEvent was given, since Init, that
+  // named no widget: a caller asking for a widget its layout file lacks.
+  // Each is written to the log once, when it is first met.
+  const std::set<std::string, std::less<>>& MissingIds() const { return missingIds_; }
+
   // ---- State ------------------------------------------------------------
   char lastEventId[IdLength];
   int lastEventCode;
@@ -154,10 +162,15 @@ class GuiRoot : public BaseWidget {
   BaseWidget* ReadEntry(LayoutTokens& file, const LayoutKeyword& keyword, BaseWidget* parentWidget);
   BaseWidget* CreateEntry(const LayoutKeyword& keyword, BaseWidget* parentWidget, const char* widgetId,
                           float px, float py, float pw, float ph);
+  // Notes an id that named no widget, once; nothing before Init.
+  void NoteMissingId(const char* widgetId);
   void AdvanceMouseState();
   void DispatchLeftPress(float px, float py);
   // The focused widget loses the focus and the reference is cleared.
   static void Unfocus();
+
+  bool initialised_ = false;
+  std::set<std::string, std::less<>> missingIds_;
 };
 
 extern GuiRoot g_GuiRoot;
