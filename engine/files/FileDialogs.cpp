@@ -73,3 +73,12 @@ bool ShowSaveFileDialog(char* outPath, const char* title, const char* startSubfo
   memcpy(outPath, file, strlen(file) + 1);
   return true;
 }
+
+bool ShowPictureDialog(char* outFileName, const char* title, const char* startSubfolder, void* owner) {
+  char file[kFileDialogBufferSize] = {};
+  char name[kFileDialogBufferSize] = {};
+  const std::string initialFolder = CurrentFolder() + startSubfolder;
+  if (!AskForFile(file, name, title, initialFolder.c_str(), "*.*", ".*", owner)) return false;
+  memcpy(outFileName, name, strlen(name) + 1);
+  return true;
+}
