@@ -14,6 +14,7 @@ namespace {
 // The widgets report their events, as those of the named creating operations do.
 constexpr bool WithListener = true;
 constexpr int EnterEvent = 5;
+constexpr int DoubleClickEvent = 12;
 
 constexpr float RolloutWidth = 240.0f;
 constexpr float RowStep = 24.0f;
@@ -51,12 +52,15 @@ void ShowParam(const MaterialParam& param, const char* id) {
   }
 }
 
-// Text that does not parse leaves the value as it was.
+// Text that does not parse leaves the value as it was; the colour picker
+// writes into a colour's four values while it is open.
 void ReadParam(MaterialParam& param, const char* id) {
   if (g_GuiRoot.IsEvent(id, EnterEvent)) {
     const char* text = g_GuiRoot.GetTextById(id);
     if (param.type == MaterialParam::TypeInt) sscanf(text, "%i", &param.intValue);
     if (param.type == MaterialParam::TypeFloat) sscanf(text, "%f", &param.floatValue);
+  } else if (param.type == MaterialParam::TypeColor && g_GuiRoot.IsEvent(id, DoubleClickEvent)) {
+    g_GuiRoot.OpenColorPicker(param.r, param.g, param.b, param.a);
   }
   if (param.type == MaterialParam::TypeColor) ShowParam(param, id);
 }

@@ -80,6 +80,7 @@ class ParamTable {
   void AddValueWidget(BaseWidget* rollout, const ParamRecord& row, float y);
   void ShowRow(const ParamRecord& row);
   void TakeText(const ParamRecord& row);
+  void PickColor(const ParamRecord& row);
   void TakeClick(ParamRecord& row);
   void ChooseFile(ParamRecord& row);
 

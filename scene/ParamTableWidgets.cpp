@@ -21,6 +21,7 @@ namespace {
 constexpr bool WithListener = true;
 constexpr int ClickEvent = 2;
 constexpr int EnterEvent = 5;
+constexpr int DoubleClickEvent = 12;
 
 // The rollout's place and width in the panel; rows step down by RowStep.
 constexpr float RolloutWidth = 240.0f;
@@ -149,12 +150,20 @@ void ParamTable::HandleWidgetEvents(SceneNode* shown) {
     if (g_GuiRoot.IsEvent(row.widgetId, EnterEvent)) {
       TakeText(row);
       owner_->ApplyProperties();
+    } else if (g_GuiRoot.IsEvent(row.widgetId, DoubleClickEvent)) {
+      if (row.kind == ParamColor) PickColor(row);
     } else if (g_GuiRoot.IsEvent(row.widgetId, ClickEvent)) {
       TakeClick(row);
       owner_->ApplyProperties();
     }
     if (row.kind == ParamColor) ShowRow(row);
   }
+}
+
+// The picker writes into the row's four floats while it is open.
+void ParamTable::PickColor(const ParamRecord& row) {
+  float* channels = static_cast<float*>(row.value);
+  g_GuiRoot.OpenColorPicker(channels[0], channels[1], channels[2], channels[3]);
 }
 
 // Text that does not parse as a number gives 0.
