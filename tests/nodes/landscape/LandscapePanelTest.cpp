@@ -18,6 +18,7 @@
 #include "gui/GuiRoot.h"
 #include "nodes/landscape/Decals.h"
 #include "nodes/landscape/Grass.h"
+#include "nodes/landscape/ProjTexture.h"
 #include "nodes/landscape/Terrain.h"
 #include "platform/dialog/Dialog.h"
 #include "scene/NodePanel.h"
@@ -455,6 +456,60 @@ TEST_F(LandscapePanelTest, TheGrassPanelEditsLayersAndTheBrush) {
     Report(grass, test.widget, test.code);
     test.check();
   }
+}
+
+// ---- ProjTexture ------------------------------------------------------------------------
+
+TEST_F(LandscapePanelTest, TheProjectedTexturePanelChoosesLayersAndTheTile) {
+  LoadPanel("GFX_OceanProj", "IDD_OceanProj");
+  ProjTexture* projection = static_cast<ProjTexture*>(ProjTexture::Descriptor()->Create());
+  projection->AttachTo(nullptr);
+  projection->OpenPanel(1);
+  EXPECT_STREQ("cannon_plat.tga", g_GuiRoot.GetTextById("IDD_OcPrjTex"));
+  EXPECT_STREQ("water.ifl", g_GuiRoot.GetTextById("IDD_OcPrjTex2"));
+  EXPECT_STREQ("1.00", g_GuiRoot.GetTextById("IDD_OcPrjTile"));
+  EXPECT_EQ(0, g_GuiRoot.GetCheckedById("IDD_OcPrjU2"));
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    const char* widget;
+    int code;
+    std::function<void()> check;
+  };
+  const Case cases[] = {
+      {"the tile", [] { g_GuiRoot.SetTextById("IDD_OcPrjTile", "2.5"); }, "IDD_OcPrjTile", 5,
+       [&] { EXPECT_FLOAT_EQ(2.5f, projection->sec_layer_tile); }},
+      {"a tile that is no number is 1", [] { g_GuiRoot.SetTextById("IDD_OcPrjTile", "big"); },
+       "IDD_OcPrjTile", 5, [&] { EXPECT_FLOAT_EQ(1.0f, projection->sec_layer_tile); }},
+      {"the tile box without Enter", [] { g_GuiRoot.SetTextById("IDD_OcPrjTile", "3"); }, "IDD_OcPrjTile", 2,
+       [&] { EXPECT_FLOAT_EQ(1.0f, projection->sec_layer_tile); }},
+      {"the second layer on", nullptr, "IDD_OcPrjU2", 2, [&] { EXPECT_TRUE(projection->use_secondLayer); }},
+      {"and off", nullptr, "IDD_OcPrjU2", 2, [&] { EXPECT_FALSE(projection->use_secondLayer); }},
+      {"the first layer's picture", [&] { answer = CurrentFolder() + "/Data/Textures/Decals/Ship.tga"; },
+       "IDD_OcPrjTex", 2,
+       [&] {
+         EXPECT_STREQ("Ship.tga", projection->first_layer_name);
+         EXPECT_STREQ("Data/Textures/Decals/", projection->first_layer_path);
+         EXPECT_STREQ("Ship.tga", g_GuiRoot.GetTextById("IDD_OcPrjTex"));
+       }},
+      {"the second layer's picture", [&] { answer = CurrentFolder() + "/Data/Textures/Foam.ifl"; },
+       "IDD_OcPrjTex2", 5,
+       [&] {
+         EXPECT_STREQ("Foam.ifl", projection->second_layer_name);
+         EXPECT_STREQ("Data/Textures/", projection->second_layer_path);
+         EXPECT_STREQ("Ship.tga", projection->first_layer_name);
+       }},
+      {"a picture outside the working folder", [&] { answer = "/elsewhere/Ship.tga"; }, "IDD_OcPrjTex", 2,
+       [&] { EXPECT_STREQ("Data/Textures/Decals/", projection->first_layer_path); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    if (test.before) test.before();
+    Report(projection, test.widget, test.code);
+    test.check();
+  }
+  projection->Release();
+  DestroyGfx(projection);
 }
 
 }  // namespace
