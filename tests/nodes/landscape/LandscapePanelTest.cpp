@@ -19,6 +19,7 @@
 #include "nodes/landscape/Decals.h"
 #include "nodes/landscape/Grass.h"
 #include "nodes/landscape/ProjTexture.h"
+#include "nodes/landscape/SkyBox.h"
 #include "nodes/landscape/Terrain.h"
 #include "platform/dialog/Dialog.h"
 #include "scene/NodePanel.h"
@@ -510,6 +511,60 @@ TEST_F(LandscapePanelTest, TheProjectedTexturePanelChoosesLayersAndTheTile) {
   }
   projection->Release();
   DestroyGfx(projection);
+}
+
+// ---- SkyBox ------------------------------------------------------------------------------
+
+TEST_F(LandscapePanelTest, TheSkyBoxPanelListsTheSidesAndChoosesTheirPictures) {
+  LoadPanel("SkyBox", "IDD_SkyBox");
+  SkyBox* sky = Make<SkyBox>();
+  sky->OpenPanel(1);
+  EXPECT_EQ((std::vector<std::string>{"Front Side", "Back Side", "Right Side", "Left Side", "Up Side",
+                                      "Down Side"}),
+            Items("IDSB_Sides"));
+  EXPECT_EQ(0, g_GuiRoot.GetSelectionById("IDSB_Sides"));
+  EXPECT_STREQ("Not Loaded", g_GuiRoot.GetTextById("IDSB_Load"));
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    const char* widget;
+    int code;
+    std::function<void()> check;
+  };
+  const std::string longName = std::string(300, 's') + ".jpg";
+  const Case cases[] = {
+      {"the front's picture", [&] { answer = "/pictures/Front.jpg"; }, "IDSB_Load", 2,
+       [&] {
+         EXPECT_STREQ("Front.jpg", sky->sides[0].fileName);
+         EXPECT_STREQ("Front.jpg", g_GuiRoot.GetTextById("IDSB_Load"));
+         EXPECT_STREQ("Front.jpg", g_GuiRoot.GetImageById("IDSB_Tex").name);
+       }},
+      {"the left side", [] { g_GuiRoot.SetSelectionById("IDSB_Sides", 3); }, "IDSB_Sides", 10,
+       [&] {
+         EXPECT_EQ(3, sky->selectedSide);
+         EXPECT_STREQ("Not Loaded", g_GuiRoot.GetTextById("IDSB_Load"));
+       }},
+      {"its picture", [&] { answer = "/pictures/Left.jpg"; }, "IDSB_Load", 5,
+       [&] {
+         EXPECT_STREQ("Left.jpg", sky->sides[3].fileName);
+         EXPECT_STREQ("Front.jpg", sky->sides[0].fileName);
+       }},
+      {"a cancelled choice", [&] { answer = ""; }, "IDSB_Load", 2,
+       [&] { EXPECT_STREQ("Left.jpg", sky->sides[3].fileName); }},
+      {"a long name is cut to the side's field", [&] { answer = "/pictures/" + longName; }, "IDSB_Load", 2,
+       [&] {
+         EXPECT_EQ(longName.substr(0, SkyBox::SideNameSize - 1), sky->sides[3].fileName);
+         EXPECT_NE(std::string::npos, Log().find("SkyBox side name cut"));
+       }},
+      {"the front again", [] { g_GuiRoot.SetSelectionById("IDSB_Sides", 0); }, "IDSB_Sides", 10,
+       [&] { EXPECT_STREQ("Front.jpg", g_GuiRoot.GetTextById("IDSB_Load")); }},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    if (test.before) test.before();
+    Report(sky, test.widget, test.code);
+    test.check();
+  }
 }
 
 }  // namespace
