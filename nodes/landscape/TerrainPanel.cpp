@@ -71,6 +71,8 @@ void Terrain::OnPanelEvent() {
     if (g_GuiRoot.IsEvent(kFogSliders[channel], kEventValueChanged))
       SetFogChannel(channel, g_GuiRoot.GetValueById(kFogSliders[channel]));
   }
+  if (g_GuiRoot.IsEvent(kFogSwatch, kEventDoubleClick))
+    g_GuiRoot.OpenColorPicker(fogColor.r, fogColor.g, fogColor.b, fogColor.a);
   if (IsPanelPressed(kFogBox)) ToggleFog();
   if (g_GuiRoot.IsEvent(kFogDistance, kEventEnter)) SetFogDistance(g_GuiRoot.GetTextById(kFogDistance));
 }

@@ -228,6 +228,17 @@ TEST_F(LandscapePanelTest, TheTerrainPanelRoutesToTheEditingTools) {
          EXPECT_FLOAT_EQ(1.0f, terrain->fogColor.b);
          EXPECT_FLOAT_EQ(0.5f, terrain->fogColor.g);
        }},
+      {"the swatch opens the picker on the fog colour", nullptr, "IDTR_FGCLR", 12,
+       [&] {
+         EXPECT_EQ(1, g_GuiRoot.modalMode);
+         EXPECT_TRUE(g_GuiRoot.IsVisibleById("IDD_ColorPicker"));
+         g_GuiRoot.UpdateColorPicker();
+         EXPECT_FLOAT_EQ(0.3f, terrain->fogColor.r) << "the picker starts on it";
+         EXPECT_FLOAT_EQ(1.0f, terrain->fogColor.b);
+         g_GuiRoot.RecordEvent("IDD_CPKR_CANCEL", 2);
+         g_GuiRoot.UpdateColorPicker();
+         EXPECT_EQ(0, g_GuiRoot.modalMode);
+       }},
       {"the fog box turns it off", nullptr, "IDTR_fgEnable", 2, [&] { EXPECT_FALSE(terrain->isFogged); }},
       {"and on", nullptr, "IDTR_fgEnable", 2, [&] { EXPECT_TRUE(terrain->isFogged); }},
       {"the fog distance", [&] { setText("IDTR_fgDist", "123.5"); }, "IDTR_fgDist", 5,
