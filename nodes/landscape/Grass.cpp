@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -271,11 +272,12 @@ bool Grass::HasSelection() const {
   return selectedLayer >= 0 && selectedLayer < static_cast<int>(layers.size());
 }
 
-// "%f" of each box, 0 when it holds no number.
+// "%f" of each box, 0 when it holds no finite number.
 void Grass::ReadSizes() {
   for (int size = 0; size < 4; ++size) {
     float value = 0;
-    if (sscanf(g_GuiRoot.GetTextById(kSizeBoxes[size]), "%f", &value) != 1) value = 0;
+    if (sscanf(g_GuiRoot.GetTextById(kSizeBoxes[size]), "%f", &value) != 1 || !std::isfinite(value))
+      value = 0;
     *SizesOf(layers[selectedLayer], size) = value;
   }
 }

@@ -126,7 +126,7 @@ class Terrain : public SceneNode {
   // The fog's red, green or blue (0..2) from a 0..100 slider.
   void SetFogChannel(int channel, int sliderValue);
   void ToggleFog();
-  // "%f" of the text; 0 when it does not read.
+  // "%f" of the text; 0 when it does not read as a finite number.
   void SetFogDistance(const char* text);
   // The layer list and the brush sizes with their selections, the current
   // layer's picture and name.

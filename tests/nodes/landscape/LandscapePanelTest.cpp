@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/ModelManager.h"
 #include "engine/files/LogFile.h"
 #include "gui/EditBox.h"
 #include "gui/GuiListener.h"
@@ -55,6 +56,13 @@ class LandscapePanelTest : public test::TerrainDevice {
     g_GuiRoot.DeleteAll();
     g_GuiListener.target = nullptr;
     g_Log.Close();
+    // The marker meshes read from the shipped folder die with this device;
+    // the next test's terrains must not draw them.
+    for (int slot = 0; slot < g_ModelManager.slotCount; ++slot) {
+      ModelHandle handle;
+      handle.index = slot;
+      g_ModelManager.Unload(handle);
+    }
     TerrainDevice::TearDown();
     ASSERT_EQ(chdir(keptFolder.c_str()), 0);
   }
@@ -244,6 +252,8 @@ TEST_F(LandscapePanelTest, TheTerrainPanelRoutesToTheEditingTools) {
       {"the fog distance", [&] { setText("IDTR_fgDist", "123.5"); }, "IDTR_fgDist", 5,
        [&] { EXPECT_FLOAT_EQ(123.5f, terrain->fgDistance); }},
       {"a distance that is no number", [&] { setText("IDTR_fgDist", "far"); }, "IDTR_fgDist", 5,
+       [&] { EXPECT_FLOAT_EQ(0.0f, terrain->fgDistance); }},
+      {"an infinite distance", [&] { setText("IDTR_fgDist", "inf"); }, "IDTR_fgDist", 5,
        [&] { EXPECT_FLOAT_EQ(0.0f, terrain->fgDistance); }},
       {"the distance box without Enter", [&] { setText("IDTR_fgDist", "77"); }, "IDTR_fgDist", 2,
        [&] { EXPECT_FLOAT_EQ(0.0f, terrain->fgDistance); }},
@@ -450,6 +460,16 @@ TEST_F(LandscapePanelTest, TheGrassPanelEditsLayersAndTheBrush) {
        }},
       {"a width that is no number", [] { g_GuiRoot.SetTextById("IDTG_MinWd", "wide"); }, "IDTG_MinWd", 5,
        [&] { EXPECT_FLOAT_EQ(0.0f, grass->layers[0].MinWd); }},
+      {"or no finite one",
+       [] {
+         g_GuiRoot.SetTextById("IDTG_MinWd", "inf");
+         g_GuiRoot.SetTextById("IDTG_MaxWd", "nan");
+       },
+       "IDTG_MaxWd", 5,
+       [&] {
+         EXPECT_FLOAT_EQ(0.0f, grass->layers[0].MinWd);
+         EXPECT_FLOAT_EQ(0.0f, grass->layers[0].MaxWd);
+       }},
       {"the list selects", [] { g_GuiRoot.SetSelectionById("IDTG_TexList", 0); }, "IDTG_TexList", 10,
        [&] { EXPECT_EQ(0, grass->selectedLayer); }},
       {"delete", nullptr, "IDTG_Del", 2,
@@ -493,6 +513,8 @@ TEST_F(LandscapePanelTest, TheProjectedTexturePanelChoosesLayersAndTheTile) {
        [&] { EXPECT_FLOAT_EQ(2.5f, projection->sec_layer_tile); }},
       {"a tile that is no number is 1", [] { g_GuiRoot.SetTextById("IDD_OcPrjTile", "big"); },
        "IDD_OcPrjTile", 5, [&] { EXPECT_FLOAT_EQ(1.0f, projection->sec_layer_tile); }},
+      {"an infinite tile is 1", [] { g_GuiRoot.SetTextById("IDD_OcPrjTile", "1e40"); }, "IDD_OcPrjTile", 5,
+       [&] { EXPECT_FLOAT_EQ(1.0f, projection->sec_layer_tile); }},
       {"the tile box without Enter", [] { g_GuiRoot.SetTextById("IDD_OcPrjTile", "3"); }, "IDD_OcPrjTile", 2,
        [&] { EXPECT_FLOAT_EQ(1.0f, projection->sec_layer_tile); }},
       {"the second layer on", nullptr, "IDD_OcPrjU2", 2, [&] { EXPECT_TRUE(projection->use_secondLayer); }},
