@@ -1,5 +1,6 @@
 #include "nodes/logic/PanelFields.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -25,7 +26,7 @@ void ShowPanelNumber(const char* widgetId, float value) {
 
 float ReadPanelNumber(const char* widgetId) {
   float value = 0;
-  if (sscanf(g_GuiRoot.GetTextById(widgetId), "%f", &value) != 1) return 0;
+  if (sscanf(g_GuiRoot.GetTextById(widgetId), "%f", &value) != 1 || !std::isfinite(value)) return 0;
   return value;
 }
 

@@ -12,7 +12,8 @@ struct FileParam;
 void ShowNodePanel(const char* dialogId, int show);
 // The number as "%4.3f".
 void ShowPanelNumber(const char* widgetId, float value);
-// The field's number ("%f"); 0 when it does not start with one.
+// The field's number ("%f"); 0 when it does not start with one, or names
+// no finite number ("inf", "nan").
 float ReadPanelNumber(const char* widgetId);
 // The field's text cut to size - 1 characters.
 void ReadPanelText(const char* widgetId, char* member, size_t size);

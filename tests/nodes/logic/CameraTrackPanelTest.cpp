@@ -48,10 +48,9 @@ TEST_F(CameraTrackPanel, KeyFieldsAreReadBackWithTheirLimits) {
     float wantSpeed, wantFreeze, wantTurn, wantFov;
   };
   const Case cases[] = {
-      {"0", "1", "0", "200", 0.01f, 1, 0.01f, 120},
-      {"1.5", "0", "2", "1", 1.5f, 0, 2, 5},
-      {"3", "2.25", "0.5", "75", 3, 2.25f, 0.5f, 75},
-      {"fast", "", "", "wide", 0.01f, 0, 0.01f, 5},
+      {"0", "1", "0", "200", 0.01f, 1, 0.01f, 120},      {"1.5", "0", "2", "1", 1.5f, 0, 2, 5},
+      {"3", "2.25", "0.5", "75", 3, 2.25f, 0.5f, 75},    {"fast", "", "", "wide", 0.01f, 0, 0.01f, 5},
+      {"inf", "nan", "1e40", "nan", 0.01f, 0, 0.01f, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fov);
