@@ -291,7 +291,9 @@ void AnimScene::SetTime(float t) {
     BlendKeys(g, t);
   }
   AnglesFromRotation(rotation, D3DXVECTOR3(0, 0, 1), yaw, pitch);
-  if (selected) SyncGizmo();
+  if (!selected) return;
+  animSceneType.table.UpdateWidgets(this);
+  SyncGizmo();
 }
 
 void AnimScene::BlendKeys(int g, float t) {

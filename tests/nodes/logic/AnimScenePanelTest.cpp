@@ -20,11 +20,12 @@ AnimSceneKey KeyAt(float time, float x) {
   AnimSceneKey key;
   key.time = time;
   key.pos_x = x;
+  key.fov = 40 + time;
   key.rot_w = 1;
   return key;
 }
 
-// Keys at frames 0, 30 and 60, at x 0, 30 and 60.
+// Keys at frames 0, 30 and 60, at x 0, 30 and 60, with FOVs 40, 70 and 100.
 class AnimScenePanel : public test::PanelFixture {
  protected:
   void SetUp() override {
@@ -33,7 +34,7 @@ class AnimScenePanel : public test::PanelFixture {
     scene->keys = {KeyAt(0, 0), KeyAt(30, 30), KeyAt(60, 60)};
     scene->BuildPathFromKeys();
     scene->selected = true;
-    LoadLayout(AnimScene::Descriptor()->GetGuiFile());
+    LoadLayout(AnimScene::Descriptor());
     scene->OpenPanel(1);
     timeline = static_cast<Slider*>(g_GuiRoot.FindWidget("IDAS_TimeLine"));
   }
@@ -116,6 +117,9 @@ TEST_F(AnimScenePanel, KeysFollowTheTimeline) {
     EXPECT_EQ(Text("IDAS_Time"), step.shown);
     EXPECT_FLOAT_EQ(scene->currentTime, static_cast<float>(step.value));
   }
+  g_GuiRoot.SetValueById("IDAS_TimeLine", 45);
+  Poll("IDAS_TimeLine", kThumbMoved);
+  EXPECT_EQ(Text("rollout_widget_IDD_AnimScene3"), "85.0000") << "the parameter rollouts follow the time";
   Poll("IDAS_Play", kClick);
   ASSERT_TRUE(scene->preview);
   Poll("IDAS_KeyAdd", kClick);

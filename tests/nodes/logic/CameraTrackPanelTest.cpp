@@ -21,7 +21,7 @@ class CameraTrackPanel : public test::PanelFixture {
     ViewCamera::xc = ViewCamera::yc = ViewCamera::zc = 0;
     ViewCamera::alpha = ViewCamera::betta = 0;
     track = static_cast<CameraTrack*>(CameraTrack::Descriptor()->Create());
-    LoadLayout(CameraTrack::Descriptor()->GetGuiFile());
+    LoadLayout(CameraTrack::Descriptor());
     track->OpenPanel(1);
   }
   void TearDown() override {

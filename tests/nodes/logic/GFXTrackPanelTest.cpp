@@ -43,7 +43,7 @@ class GFXTrackPanel : public test::PanelFixture {
     extension->AttachTo(&parent);
     std::strcpy(extension->TrackName, "Far");
     std::strcpy(extension->TrigerName, "AtEnd");
-    LoadLayout(GFXTrack::Descriptor()->GetGuiFile());
+    LoadLayout(GFXTrack::Descriptor());
     extension->OpenPanel(1);
   }
   void TearDown() override {

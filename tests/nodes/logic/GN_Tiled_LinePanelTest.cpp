@@ -18,7 +18,7 @@ class TiledLinePanel : public test::PanelFixture {
   void SetUp() override {
     PanelFixture::SetUp();
     line = static_cast<GN_Tiled_Line*>(GN_Tiled_Line::Descriptor()->Create());
-    LoadLayout(GN_Tiled_Line::Descriptor()->GetGuiFile());
+    LoadLayout(GN_Tiled_Line::Descriptor());
     line->OpenPanel(1);
   }
   void TearDown() override {

@@ -41,7 +41,7 @@ class MessagesPanel : public test::PanelFixture {
   void SetUp() override {
     PanelFixture::SetUp();
     messages = static_cast<Messages*>(Messages::Descriptor()->Create());
-    LoadLayout(Messages::Descriptor()->GetGuiFile());
+    LoadLayout(Messages::Descriptor());
     messages->OpenPanel(1);
   }
   void TearDown() override {

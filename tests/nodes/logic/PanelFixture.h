@@ -16,7 +16,10 @@
 #include "gui/GuiRoot.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/system/System.h"
+#include "scene/GfxTypeDesc.h"
 #include "scene/NodePanel.h"
+#include "scene/NodeTypeDesc.h"
+#include "scene/ParamTable.h"
 
 namespace test {
 
@@ -38,9 +41,18 @@ class PanelFixture : public ::testing::Test {
     g_GuiListener.target = nullptr;
   }
 
-  // The type's layout file as the panel set-up loads it.
-  static void LoadLayout(const char* fileName) {
-    g_GuiRoot.LoadRolloutCollectorFile(fileName, NodePanelParentId);
+  // The type's layout file as the panel set-up loads it, with the rollouts
+  // of its parameter table.
+  static void LoadLayout(NodeTypeDesc* type) {
+    g_GuiRoot.LoadRolloutCollectorFile(type->GetGuiFile(), NodePanelParentId);
+    if (ParamTable* table = type->GetParamTable()) {
+      table->DeclareOnce();
+      table->BuildRollouts(type->GetDialogId());
+    }
+    ASSERT_TRUE(g_GuiRoot.MissingIds().empty());
+  }
+  static void LoadLayout(GfxTypeDesc* type) {
+    g_GuiRoot.LoadRolloutCollectorFile(type->GetGuiFile(), NodePanelParentId);
     ASSERT_TRUE(g_GuiRoot.MissingIds().empty());
   }
   // The event as the widget reports it in an input step; an empty id is a

@@ -45,7 +45,7 @@ class TrigerPanel : public test::PanelFixture {
   Node* Make() {
     Node* node = static_cast<Node*>(Node::Descriptor()->Create());
     made.push_back(node);
-    LoadLayout(Node::Descriptor()->GetGuiFile());
+    LoadLayout(Node::Descriptor());
     return node;
   }
   void TearDown() override {
