@@ -21,8 +21,9 @@ class Attach : public NodeGfx {
   // is disabled.
   void ApplyGizmo() override;
   void SyncGizmo() override;
-  // The H key or the reset button puts the owner on the frame itself;
-  // choosing a target or a locator keeps the owner where it stands.
+  // The H key (unless a text field has the focus) or the reset button puts
+  // the owner on the frame itself; choosing a target or a locator keeps the
+  // owner where it stands.
   void OnPanelEvent() override;
   // While the panel is shown the target does not update, so the offset is
   // set against a frame that holds still.

@@ -27,10 +27,16 @@ const int kSelectionEvent = 10;
 // DirectInput's scan code of the H key.
 const int kResetKey = 35;
 
+// An H typed into a text field (the node's name, say) is no reset.
+bool ResetKeyStruck() {
+  const bool typing = FocusedWidget && std::strcmp(FocusedWidget->GetTypeName(), "EditBox") == 0;
+  return !typing && g_InputDevice.IsKeyDown(kResetKey, InputDevice::kKeyStruck);
+}
+
 }  // namespace
 
 void Attach::OnPanelEvent() {
-  if (g_InputDevice.IsKeyDown(kResetKey, InputDevice::kKeyStruck) || IsPanelPressed(kResetButton)) {
+  if (ResetKeyStruck() || IsPanelPressed(kResetButton)) {
     D3DXMatrixIdentity(&Offset);
     SyncGizmo();
   }

@@ -18,6 +18,7 @@
 #include "nodes/objects/PointLight.h"
 #include "scene/GfxTypeDesc.h"
 #include "tests/nodes/objects/ObjectPanel.h"
+#include "tests/support/EditorInputEvents.h"
 
 namespace {
 
@@ -179,4 +180,29 @@ TEST_F(AttachPanelTest, TheSizeToggleFlipsAndAChosenNameIsCutToItsField) {
   EXPECT_EQ(std::string(attach->AttachName), longName.substr(0, Attach::NameSize - 1));
   EXPECT_EQ(attach->target, nullptr) << "no node has the cut name";
   attach->OpenPanel(0);
+}
+
+// The node editor's name field stands beside the panel, as in the editor.
+TEST_F(AttachPanelTest, TheHKeyResetsTheOffsetUnlessATextFieldHasTheFocus) {
+  test::EditorInputEvents input;
+  g_GuiRoot.AddEditBox("IDD_NODEED", "IDNE_NAME", 5, 5, 200, 18);
+  StaticCamera* eye = MakeNamed<StaticCamera>("Eye");
+  Attach* attach = AttachTo(MakeNamed<PointLight>("Lamp"), "Eye");
+  attach->Update(0.0f, 0);
+  attach->OpenPanel(1);
+  struct Case {
+    bool typing;
+    bool reset;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    D3DXMatrixTranslation(&attach->Offset, 0, 1, 0);
+    g_GuiRoot.SetFocusedById("IDNE_NAME", c.typing);
+    g_GuiRoot.RecordEvent("", 0);
+    test::EditorInputEvents::Strike(SDL_SCANCODE_H);
+    attach->OnPanelEvent();
+    test::EditorInputEvents::Release(SDL_SCANCODE_H);
+    EXPECT_EQ(attach->Offset._42, c.reset ? 0.0f : 1.0f) << (c.typing ? "typing" : "not typing");
+  }
+  attach->OpenPanel(0);
+  EXPECT_TRUE(eye->IsUpdateEnabled());
 }
