@@ -9,6 +9,8 @@
 #include "gui/GuiRoot.h"
 #include "platform/window/Window.h"
 #include "scene/NodeGfx.h"
+#include "scene/NodeTypeDesc.h"
+#include "scene/ParamTable.h"
 #include "scene/NodePanel.h"
 #include "scene/SceneManager.h"
 
@@ -143,13 +145,18 @@ const CommandRow kCommandRows[] = {
     {[](SceneManager&) { return Pressed("IDCP_Quit"); }, [](SceneManager&) { PostQuitMessage(0); }},
 };
 
-// The selected extension's panel, else the selected node's.
+// The selected extension's panel, else the selected node's with the rows
+// of its type's table.
 void DispatchPanelEvents(SceneManager& scene) {
   if (scene.SelectedGfx) {
     scene.SelectedGfx->OnPanelEvent();
-  } else if (scene.SelectedNode) {
-    scene.SelectedNode->OnPanelEvent();
+    return;
   }
+  SceneNode* node = scene.SelectedNode;
+  if (!node) return;
+  node->OnPanelEvent();
+  NodeTypeDesc* type = node->GetDescriptor();
+  if (type && type->GetParamTable()) type->GetParamTable()->HandleWidgetEvents(node);
 }
 
 }  // namespace
