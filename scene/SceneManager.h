@@ -14,6 +14,7 @@
 #include "scene/SceneFolder.h"
 #include "scene/SceneNode.h"
 #include "scene/TransformGizmo.h"
+#include "scene/TypeButton.h"
 
 class NodeGfx;
 class NodeTypeDesc;
@@ -134,6 +135,8 @@ class SceneManager {
   D3DXVECTOR3 KeptScale = D3DXVECTOR3(1, 1, 1);
   // The text the rename-folder dialog edits.
   char FolderNameBuffer[512] = {};
+  // One per node type, in registration order: the buttons that create them.
+  std::vector<TypeButton> TypeButtons;
   PickCandidate PickCandidates[PickCapacity] = {};
   int PickCount = 0;
   int PickIndex = -1;
@@ -152,6 +155,13 @@ class SceneManager {
   void ForEachNode(Visit visit);
   void RenderLevelEntries(const RenderQueueLevel& level, float dt, bool capture);
   void CreateHelperBuffers();
+  // The editor's type panels with their parameter rollouts (the tables are
+  // declared here, GUI or not), the material rollouts and the extension
+  // panels.
+  void BuildTypePanels();
+  // A tab per type category and a button per type in the type panel.
+  void BuildTypeButtons();
+  void AddTypeButton(NodeTypeDesc* descriptor);
   void DrawHelpers(bool helpers);
   void DrawSelectionBox(SceneNode* node);
   void DrawGizmo();
