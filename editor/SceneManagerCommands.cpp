@@ -66,7 +66,14 @@ void TakeStartFlag(SceneManager& scene, const char* box, bool SceneNode::*flag) 
   }
 }
 
+void CreateNodesOfPressedTypes(SceneManager& scene) {
+  for (const TypeButton& button : scene.TypeButtons) {
+    if (Pressed(button.ButtonId)) NodeEditing::CreateNode(scene, button.TypeKey);
+  }
+}
+
 const CommandRow kCommandRows[] = {
+    {[](SceneManager&) { return true; }, CreateNodesOfPressedTypes},
     {[](SceneManager&) { return Pressed("IDCP_Move"); }, [](SceneManager& s) { ChooseMode(s, 1); }},
     {[](SceneManager& s) { return OpensDialog(s, "IDCP_Move", 1); }, TransformDialogs::OpenMove},
     {[](SceneManager&) { return EnterOnAny("IDNDM_oX", "IDNDM_oY", "IDNDM_oZ"); },

@@ -15,8 +15,14 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
+#include "editor/EditorWindows.h"
+#include "engine/render/RenderDevice.h"
+#include "gui/GuiRoot.h"
+#include "nodes/NodeTypes.h"
 #include "platform/system/System.h"
+#include "scene/SceneManager.h"
 #include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -54,6 +60,45 @@ std::multiset<std::string> NodeNames(const std::string& path) {
   return names;
 }
 
+// The objects of the scene file.
+size_t ObjectCount(const std::string& path) {
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str())) return 0;
+  const TiXmlElement* scene = document.FirstChildElement("Scene");
+  const TiXmlElement* objects = scene ? scene->FirstChildElement("SceneObjects") : nullptr;
+  size_t count = 0;
+  for (const TiXmlElement* node = objects ? objects->FirstChildElement("Node") : nullptr; node;
+       node = node->NextSiblingElement("Node")) {
+    ++count;
+  }
+  return count;
+}
+
+// Where the editor shows its first type button (the middle, in the pixels of
+// its 1024 x 768 client area) and the type it makes: its windows set up here
+// as the editor sets them up.
+struct TypeButtonPlace {
+  int x, y;
+  std::string typeKey;
+};
+TypeButtonPlace FirstTypeButton() {
+  g_GuiRoot.Init("Data/GUI/Skin.xml");
+  LoadEditorWindows();
+  RegisterSceneTypes();
+  g_RenderDevice.videoSettings.width = 1024;
+  g_RenderDevice.videoSettings.height = 768;
+  SceneManager& scene = SceneManager::Instance();
+  scene.Init();
+  TypeButtonPlace place = {0, 0, ""};
+  if (scene.TypeButtons.empty()) return place;
+  BaseWidget* button = g_GuiRoot.FindWidget(scene.TypeButtons[0].ButtonId);
+  if (!button) return place;
+  float x = 0, y = 0;
+  button->GetAbsPos(x, y);
+  place = {int(x + button->GetWidth() / 2), int(y + button->GetHeight() / 2), scene.TypeButtons[0].TypeKey};
+  return place;
+}
+
 ino_t FileIdentity(const std::string& path) {
   struct stat status = {};
   return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
@@ -78,6 +123,12 @@ class EditorEndToEndTest : public testing::Test {
   bool PointAt(int x, int y) {
     return Xdotool("mousemove --sync --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
                    std::to_string(y));
+  }
+  // A press held long enough for the editor's frames to see it down.
+  bool Click() {
+    bool sent = Xdotool("mousedown 1");
+    std::this_thread::sleep_for(milliseconds(1500));
+    return Xdotool("mouseup 1") && sent;
   }
   // Ctrl held until the editor shows it saw the key: a frame may take long.
   bool CtrlStrikeUntil(const char* key, const std::function<bool()>& done) {
@@ -114,18 +165,24 @@ class EditorEndToEndTest : public testing::Test {
   unsigned long window_ = 0;
 };
 
-// Ctrl+S writes the scene back to the file it was read from; a saver
+// A click on a type button makes a node, named "<type key>_<objects>"; Ctrl+S
+// writes the scene with it back to the file it was read from; a saver
 // started beside the editor runs; closing the window ends the editor.
-TEST_F(EditorEndToEndTest, SavesTheDemoBackAndEndsWhenItsWindowCloses) {
+TEST_F(EditorEndToEndTest, MakesANodeSavesItAndEndsWhenItsWindowCloses) {
   const std::string sceneFile = work_ + "/Data/Scene.xml";
-  const std::multiset<std::string> demo = NodeNames(sceneFile);
-  ASSERT_GT(demo.size(), 20u);
+  std::multiset<std::string> expected = NodeNames(sceneFile);
+  ASSERT_GT(expected.size(), 20u);
+  const TypeButtonPlace button = FirstTypeButton();
+  ASSERT_FALSE(button.typeKey.empty());
+  expected.insert(button.typeKey + "_" + std::to_string(ObjectCount(sceneFile)));
   const ino_t before = FileIdentity(sceneFile);
   StartEditor();
 
+  ASSERT_TRUE(PointAt(button.x, button.y));
+  ASSERT_TRUE(Click());
   ASSERT_TRUE(PointAt(300, 400));
   EXPECT_TRUE(CtrlStrikeUntil("s", [&] { return FileIdentity(sceneFile) != before; }));
-  EXPECT_EQ(NodeNames(sceneFile), demo);
+  EXPECT_EQ(NodeNames(sceneFile), expected);
 
   test::SaverProcess saver;
   ASSERT_TRUE(saver.Start(TESSARY_EXECUTABLE, {"/t"}));

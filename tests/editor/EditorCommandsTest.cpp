@@ -134,6 +134,14 @@ class EditorCommandsTest : public testing::Test {
     (strcmp(key, "TestCamera") == 0 ? scene.Controllers() : scene.Objects()).push_back(node);
     return node;
   }
+  // The type button that creates nodes of the type.
+  std::string ButtonOf(const char* key) {
+    for (const TypeButton& button : scene.TypeButtons) {
+      if (strcmp(button.TypeKey, key) == 0) return button.ButtonId;
+    }
+    ADD_FAILURE() << "no button for " << key;
+    return "";
+  }
   std::vector<std::string> Items(const char* id) {
     std::vector<std::string> items;
     for (int i = 0; i < g_GuiRoot.GetItemCountById(id); ++i) items.push_back(g_GuiRoot.GetItemById(id, i));
@@ -203,8 +211,9 @@ TEST_F(EditorCommandsTest, ThePanelsAreLaidOutForTheDisplaySize) {
   }
 }
 
-// n starts at the number of objects; a name a node of the target list has
-// is skipped; controllers are named from the object count too.
+// A type button makes a node of its type: n starts at the number of
+// objects; a name a node of the target list has is skipped; controllers are
+// named from the object count too.
 TEST_F(EditorCommandsTest, NewNodesAreNamedFromTheObjectCount) {
   struct Case {
     const char* name;
@@ -229,8 +238,8 @@ TEST_F(EditorCommandsTest, NewNodesAreNamedFromTheObjectCount) {
     }
     std::vector<std::string> made;
     for (int i = 0; i < 2; ++i) {
-      NodeEditing::CreateNode(scene, c.key);
-      made.push_back(scene.SelectedNode->Name);
+      Press(ButtonOf(c.key).c_str());
+      made.push_back(scene.SelectedNode ? scene.SelectedNode->Name : "");
     }
     EXPECT_EQ(made, c.expected) << c.name;
     const bool controller = strcmp(c.key, "TestCamera") == 0;
