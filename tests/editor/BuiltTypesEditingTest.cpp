@@ -1,8 +1,11 @@
 // The editor on the built node types, in a copy of the staged working folder
-// with the demo scene loaded on a real device: a node made by the editor is
-// moved by a drag of the gizmo through the editor's mouse step, with the
-// left button and the motion coming through the input device.
+// with the demo scene loaded on a real device: each type's panel shows
+// docked over the node editor's collector while a node of it is selected, a
+// node made by the editor is moved by a drag of the gizmo through the
+// editor's mouse step (the left button and the motion coming through the
+// input device), and an edit in a panel reaches the saved scene.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,9 +14,11 @@
 #include "editor/EditorWindows.h"
 #include "editor/NodeEditing.h"
 #include "engine/render/RenderDevice.h"
+#include "gui/GuiListener.h"
 #include "gui/GuiRoot.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
+#include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
 #include "tests/support/EditorInputEvents.h"
 #include "tests/support/scene/DemoScene.h"
@@ -65,9 +70,72 @@ class BuiltTypesEditingTest : public testing::Test {
     SceneManager::Instance().OnEditorMouse(cursor);
   }
 
+  // The event as the widget reports it, then one command step.
+  static void Report(const char* id, int code) {
+    BaseWidget* widget = g_GuiRoot.FindWidget(id);
+    ASSERT_NE(widget, nullptr) << id;
+    g_GuiListener.OnEvent(widget, code);
+    SceneManager::Instance().DispatchEditorCommands();
+    g_GuiRoot.lastEventCode = 0;
+  }
+  static SceneNode* Named(const char* name) {
+    for (SceneNode* node : SceneManager::Instance().Objects()) {
+      if (strcmp(node->Name, name) == 0) return node;
+    }
+    return nullptr;
+  }
+
   std::string work_;
   bool down_ = false;
 };
+
+// Every type whose panel the editor loaded: made by its type button, it shows
+// its panel over the collector; the next selection hides it.
+TEST_F(BuiltTypesEditingTest, ASelectedNodeShowsItsPanelOverTheCollector) {
+  SceneManager& scene = SceneManager::Instance();
+  SceneNode* other = Named("DemoAmbient");
+  ASSERT_NE(other, nullptr);
+  int panels = 0;
+  for (const TypeButton& button : scene.TypeButtons) {
+    const char* panel = NodeTypeRegistry::Instance().FindByKey(button.TypeKey)->GetDialogId();
+    if (!g_GuiRoot.FindWidget(panel)) continue;
+    ++panels;
+    Report(button.ButtonId, 2);
+    ASSERT_NE(scene.SelectedNode, nullptr) << button.TypeKey;
+    EXPECT_STREQ(scene.SelectedNode->GetDescriptor()->GetKey(), button.TypeKey);
+    EXPECT_TRUE(g_GuiRoot.IsVisibleById(panel)) << panel;
+    for (auto get : {&GuiRoot::GetXById, &GuiRoot::GetYById, &GuiRoot::GetWidthById}) {
+      EXPECT_EQ((g_GuiRoot.*get)(panel), (g_GuiRoot.*get)("IDNE_RCL")) << panel;
+    }
+    scene.Select(other, nullptr);
+    EXPECT_FALSE(g_GuiRoot.IsVisibleById(panel)) << panel;
+  }
+  EXPECT_GT(panels, 0);
+}
+
+// The demo's column: its first material's alpha reference set on the model
+// panel's slider is what Save writes back to the scene file.
+TEST_F(BuiltTypesEditingTest, APanelEditReachesTheSavedScene) {
+  SceneManager& scene = SceneManager::Instance();
+  SceneNode* column = Named("DemoColumn");
+  ASSERT_NE(column, nullptr);
+  scene.Select(column, nullptr);
+  g_GuiRoot.SetValueById("IDEMD_AlphaRef", 37);
+  Report("IDEMD_AlphaRef", 8);
+  Report("IDCP_Save", 2);
+  TiXmlDocument document;
+  ASSERT_TRUE(document.LoadFile((work_ + "/Data/Scene.xml").c_str()));
+  const TiXmlElement* objects = document.FirstChildElement("Scene")->FirstChildElement("SceneObjects");
+  std::string alphaReference;
+  for (const TiXmlElement* node = objects->FirstChildElement("Node"); node;
+       node = node->NextSiblingElement()) {
+    if (std::string(node->FirstChildElement("Name")->Attribute("val")) != "DemoColumn") continue;
+    const TiXmlElement* material = node->FirstChildElement("Properties")->FirstChildElement("material");
+    const TiXmlElement* value = material ? material->FirstChildElement("AlphaRef") : nullptr;
+    if (value) alphaReference = value->Attribute("val");
+  }
+  EXPECT_EQ(alphaReference, "0.370000");
+}
 
 // A press on the X handle and a move along it carry the node with the pivot.
 TEST_F(BuiltTypesEditingTest, AGizmoDragMovesTheNode) {
