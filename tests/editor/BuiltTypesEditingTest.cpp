@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -90,11 +91,13 @@ class BuiltTypesEditingTest : public testing::Test {
 };
 
 // Every type whose panel the editor loaded: made by its type button, it shows
-// its panel over the collector; the next selection hides it.
+// its panel over the collector; selecting a node of another type hides it.
 TEST_F(BuiltTypesEditingTest, ASelectedNodeShowsItsPanelOverTheCollector) {
   SceneManager& scene = SceneManager::Instance();
-  SceneNode* other = Named("DemoAmbient");
-  ASSERT_NE(other, nullptr);
+  SceneNode* lamp = Named("DemoAmbient");
+  SceneNode* column = Named("DemoColumn");
+  ASSERT_NE(lamp, nullptr);
+  ASSERT_NE(column, nullptr);
   int panels = 0;
   for (const TypeButton& button : scene.TypeButtons) {
     const char* panel = NodeTypeRegistry::Instance().FindByKey(button.TypeKey)->GetDialogId();
@@ -107,6 +110,8 @@ TEST_F(BuiltTypesEditingTest, ASelectedNodeShowsItsPanelOverTheCollector) {
     for (auto get : {&GuiRoot::GetXById, &GuiRoot::GetYById, &GuiRoot::GetWidthById}) {
       EXPECT_EQ((g_GuiRoot.*get)(panel), (g_GuiRoot.*get)("IDNE_RCL")) << panel;
     }
+    // A node of another type.
+    SceneNode* other = strcmp(lamp->GetDescriptor()->GetKey(), button.TypeKey) == 0 ? column : lamp;
     scene.Select(other, nullptr);
     EXPECT_FALSE(g_GuiRoot.IsVisibleById(panel)) << panel;
   }
