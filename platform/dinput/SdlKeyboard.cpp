@@ -16,9 +16,17 @@ void SdlKeyboard::OnEvent(const SDL_Event& event) {
   if (dik == 0) return;
   BYTE state = event.type == SDL_KEYDOWN ? 0x80 : 0x00;
   keys[dik] = state;
+  struck[dik] |= state;
   Buffer(dik, state, event.key.timestamp);
 }
 
-void SdlKeyboard::ReadState(void* data) { memcpy(data, keys, sizeof keys); }
+void SdlKeyboard::ReadState(void* data) {
+  BYTE* out = static_cast<BYTE*>(data);
+  for (int i = 0; i < 256; ++i) out[i] = keys[i] | struck[i];
+  memset(struck, 0, sizeof struck);
+}
 
-void SdlKeyboard::Reset() { memset(keys, 0, sizeof keys); }
+void SdlKeyboard::Reset() {
+  memset(keys, 0, sizeof keys);
+  memset(struck, 0, sizeof struck);
+}

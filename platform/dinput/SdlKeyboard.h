@@ -1,4 +1,6 @@
-// The keyboard: 256 key bytes by DIK_ code and buffered key events.
+// The keyboard: 256 key bytes by DIK_ code and buffered key events. A key
+// struck and let go between two reads shows as down in the next one, so a
+// quick stroke is not lost while frames are slow.
 #pragma once
 
 #include "platform/dinput/SdlInputDevice.h"
@@ -14,4 +16,5 @@ class SdlKeyboard : public SdlInputDevice {
 
  private:
   BYTE keys[256] = {};
+  BYTE struck[256] = {};
 };

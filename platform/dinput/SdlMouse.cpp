@@ -39,7 +39,9 @@ void SdlMouse::OnEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       int index = ButtonIndex(event.button.button);
-      if (index >= 0) state.rgbButtons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0x00;
+      if (index < 0) break;
+      state.rgbButtons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0x00;
+      pressed[index] |= state.rgbButtons[index];
       break;
     }
     default:
@@ -48,11 +50,17 @@ void SdlMouse::OnEvent(const SDL_Event& event) {
 }
 
 void SdlMouse::ReadState(void* data) {
-  memcpy(data, &state, sizeof state);
+  DIMOUSESTATE* out = static_cast<DIMOUSESTATE*>(data);
+  *out = state;
+  for (int i = 0; i < 4; ++i) out->rgbButtons[i] |= pressed[i];
+  memset(pressed, 0, sizeof pressed);
   state.lX = state.lY = state.lZ = 0;
 }
 
-void SdlMouse::Reset() { state = DIMOUSESTATE{}; }
+void SdlMouse::Reset() {
+  state = DIMOUSESTATE{};
+  memset(pressed, 0, sizeof pressed);
+}
 
 void SdlMouse::OnAcquired(bool acquired) {
   if (Exclusive() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(acquired ? SDL_TRUE : SDL_FALSE);

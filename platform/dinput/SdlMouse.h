@@ -1,5 +1,7 @@
 // The mouse: movement and wheel since the last read, four buttons. An
 // exclusive mouse hides the cursor and reports relative motion while acquired.
+// A button pressed and let go between two reads shows as down in the next
+// one, so a quick click is not lost while frames are slow.
 #pragma once
 
 #include "platform/dinput/SdlInputDevice.h"
@@ -16,4 +18,5 @@ class SdlMouse : public SdlInputDevice {
 
  private:
   DIMOUSESTATE state = {};
+  BYTE pressed[4] = {};
 };

@@ -116,7 +116,11 @@ TEST_F(DInputTest, KeyEventsAreBufferedAndHeldKeysRead) {
   EXPECT_EQ(events[2].dwOfs, static_cast<uint32_t>(DIK_A));
   EXPECT_EQ(events[2].dwData & 0x80, 0u);
   EXPECT_LT(events[0].dwSequence, events[1].dwSequence);
+  // A struck and let go since the last read shows down once, then up.
   BYTE keys[256];
+  ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
+  EXPECT_EQ(keys[DIK_A], 0x80);
+  EXPECT_EQ(keys[DIK_LSHIFT], 0x80);
   ASSERT_EQ(keyboard->GetDeviceState(sizeof keys, keys), DI_OK);
   EXPECT_EQ(keys[DIK_A], 0);
   EXPECT_EQ(keys[DIK_LSHIFT], 0x80);
@@ -205,6 +209,23 @@ TEST_F(DInputTest, MouseReportsMovementSinceTheLastReadAndHeldButtons) {
   EXPECT_EQ(state.lX, 0);
   EXPECT_EQ(state.lZ, 0);
   EXPECT_EQ(state.rgbButtons[1], 0x80);
+}
+
+// A click quicker than a frame: pressed and let go between two reads, the
+// button shows down in the next read and up in the one after.
+TEST_F(DInputTest, AClickBetweenTwoReadsIsReadOnce) {
+  MakeMouse();
+  SDL_Event event{};
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&event);
+  }
+  DIMOUSESTATE state;
+  for (BYTE expected : {0x80, 0x00, 0x00}) {
+    ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+    EXPECT_EQ(state.rgbButtons[0], expected);
+  }
 }
 
 TEST_F(DInputTest, RejectsWhatDoesNotFit) {
