@@ -19,18 +19,30 @@ SaverProcess::~SaverProcess() {
 }
 
 bool SaverProcess::Start(const std::string& executable, const std::vector<std::string>& arguments) {
+  // Everything the child needs is made before the fork: a test that ran a
+  // device in-process has threads that may hold the allocator's lock, and
+  // the child may then call nothing but execve.
+  std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy"};
+  // The saver keeps its scene's nodes until the process ends, by design;
+  // the in-process tests check for leaks.
+  std::string sanitizer = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
+  environment.push_back("ASAN_OPTIONS=" + sanitizer + ":detect_leaks=0");
+  for (char** entry = environ; *entry; ++entry) {
+    std::string variable(*entry);
+    if (variable.rfind("SDL_AUDIODRIVER=", 0) != 0 && variable.rfind("ASAN_OPTIONS=", 0) != 0) {
+      environment.push_back(variable);
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   child_ = fork();
   if (child_ < 0) return false;
   if (child_ == 0) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // The saver keeps its scene's nodes until the process ends, by design;
-    // the in-process tests check for leaks.
-    std::string sanitizer = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
-    setenv("ASAN_OPTIONS", (sanitizer + ":detect_leaks=0").c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(executable.c_str(), argv.data());
+    execve(executable.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   return true;

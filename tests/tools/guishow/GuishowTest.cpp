@@ -28,13 +28,14 @@ const int kPanelLeft = kEditorLeft + 8, kPanelTop = 64, kPanelWidth = 240, kPane
 // guishow's exit status, run in the loose Data folder; -1 when it did not
 // end within a minute.
 int RunGuishow(const std::vector<std::string>& arguments) {
+  // Made before the fork: the child calls only what is safe after one.
+  std::vector<char*> argv = {const_cast<char*>(GUISHOW_PATH)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   pid_t child = fork();
   if (child == 0) {
     if (chdir(TESSARY_LOOSE_DATA_FOLDER) != 0) _exit(127);
-    std::vector<char*> argv = {const_cast<char*>(GUISHOW_PATH)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     execv(GUISHOW_PATH, argv.data());
     _exit(127);
   }
