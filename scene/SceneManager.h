@@ -48,6 +48,14 @@ class SceneManager {
   // Releases every node and empties the scene.
   void Clear();
 
+  // ---- Editor tools (defined with the editor) ----------------------------
+  // The scene around the camera's eye, rendered into a cube map and saved as
+  // "cubemap.dds" in the working folder; runs outside the frame's scene.
+  // View, projection, viewport, render target and the show-helpers flag are
+  // as before afterwards; a target that cannot be made is logged and
+  // nothing is written, and a failed write leaves the old file whole.
+  void CaptureCubeMap();
+
   // 0 on success; E_FAIL when the file cannot be parsed or has no "Scene".
   HRESULT LoadScene(const char* path);
   void ReadNodes(const TiXmlElement* list, std::vector<SceneNode*>& target, int& count, int total);
@@ -110,6 +118,9 @@ class SceneManager {
   CameraValues keptCamera_ = {};
   SceneNode* progressNode_ = nullptr;
   PostStage* postStage_ = nullptr;
+  // The post-effect chain reads the back buffer, not a cube face: it is
+  // left out while the faces are drawn.
+  bool capturingCubeMap_ = false;
   int gridBuffer_ = -1;
   int boxBuffer_ = -1;
 };
