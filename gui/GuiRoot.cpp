@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
 #include "gui/GuiListener.h"
 
@@ -16,6 +17,8 @@ GuiRoot::GuiRoot()
 void GuiRoot::Init(const char* skinFileName) {
   modalMode = NoModalDialog;
   g_GuiListener.target = this;
+  initialised_ = true;
+  missingIds_.clear();
   ApplySkin(&skin);
   DeleteChildren();
   skin.Load(skinFileName);
@@ -45,7 +48,8 @@ void GuiRoot::Render() {
   g_RenderDevice.SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
 }
 
-bool GuiRoot::IsEvent(const char* widgetId, int code) const {
+bool GuiRoot::IsEvent(const char* widgetId, int code) {
+  if (initialised_ && !FindById(widgetId)) NoteMissingId(widgetId);
   return lastEventCode == code && strcmp(lastEventId, widgetId) == 0;
 }
 
@@ -64,11 +68,11 @@ bool GuiRoot::IsMouseOverGui(float px, float py) {
 
 // ---- Creating widgets ------------------------------------------------------------
 
-void GuiRoot::Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* widgetId, float px, float py,
-                     float pw, float ph, bool withListener) {
+BaseWidget* GuiRoot::Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* widgetId, float px,
+                            float py, float pw, float ph, bool withListener) {
   if (!parentWidget->AddChild(widget)) {
     delete widget;
-    return;
+    return nullptr;
   }
   widget->SetId(widgetId);
   widget->ApplySkin(&skin);
@@ -77,25 +81,28 @@ void GuiRoot::Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* w
   widget->SetText("");
   widget->Show();
   if (withListener) widget->SetListener(&g_GuiListener);
+  return widget;
 }
 
-void GuiRoot::AttachWindow(BaseWidget* window, const char* widgetId, float px, float py, float pw, float ph) {
+BaseWidget* GuiRoot::AttachWindow(BaseWidget* window, const char* widgetId, float px, float py, float pw,
+                                  float ph) {
   window->SetId(widgetId);
   window->ApplySkin(&skin);
   if (!AddChild(window)) {
     delete window;
-    return;
+    return nullptr;
   }
   window->SetPos(px, py);
   window->SetSize(pw, ph);
   window->SetText("");
   window->Show();
+  return window;
 }
 
-void GuiRoot::AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const char* widgetId) {
+BaseWidget* GuiRoot::AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const char* widgetId) {
   if (!parentWidget->AddChild(sheet)) {
     delete sheet;
-    return;
+    return nullptr;
   }
   sheet->SetId(widgetId);
   sheet->ApplySkin(&skin);
@@ -104,13 +111,17 @@ void GuiRoot::AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const 
                  parentWidget->h - parentWidget->marginTop - parentWidget->marginBottom);
   sheet->SetText("");
   sheet->Hide();
+  return sheet;
 }
 
 // ---- Operations by id ----------------------------------------------------------------
 
 void GuiRoot::SetModalById(const char* widgetId, bool flag) {
   BaseWidget* widget = FindById(widgetId);
-  if (!widget) return;
+  if (!widget) {
+    NoteMissingId(widgetId);
+    return;
+  }
   widget->SetModal(flag);
   if (flag) {
     SetCapture(widget);
@@ -122,7 +133,10 @@ void GuiRoot::SetModalById(const char* widgetId, bool flag) {
 
 void GuiRoot::CenterOnScreenById(const char* widgetId) {
   BaseWidget* widget = FindById(widgetId);
-  if (!widget) return;
+  if (!widget) {
+    NoteMissingId(widgetId);
+    return;
+  }
   float screenW = GuiSkin::VirtualWidth, screenH = GuiSkin::VirtualHeight;
   if (skin.metricsMode == GuiSkin::PixelMetrics) {
     screenW = static_cast<float>(g_RenderDevice.presentParameters.BackBufferWidth);
@@ -132,5 +146,11 @@ void GuiRoot::CenterOnScreenById(const char* widgetId) {
 }
 
 BaseWidget* GuiRoot::FindWidget(const char* widgetId) { return FindById(widgetId); }
+
+void GuiRoot::NoteMissingId(const char* widgetId) {
+  if (!initialised_ || missingIds_.find(widgetId) != missingIds_.end()) return;
+  missingIds_.emplace(widgetId);
+  g_Log.Write("GUI: no widget has the id \"%s\"", widgetId);
+}
 
 void GuiRoot::DeleteAll() { DeleteChildren(); }

@@ -10,12 +10,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "gui/BaseWidget.h"
 #include "gui/GuiByIdOperations.h"
 #include "gui/GuiSkin.h"
+#include "gui/LayoutTokens.h"
 #include "gui/PointerRecord.h"
+
+struct LayoutKeyword;
 
 class GuiRoot : public BaseWidget {
  public:
@@ -49,7 +54,7 @@ class GuiRoot : public BaseWidget {
   // The tree with the GUI's render states around it.
   void Render();
   using BaseWidget::Render;
-  bool IsEvent(const char* widgetId, int code) const;
+  bool IsEvent(const char* widgetId, int code);
   // A built-in dialog is open, or a visible top-level widget is under the point.
   bool IsMouseOverGui(float px, float py);
   // The pointer in the GUI's units: pixels, or the virtual screen in virtual metrics.
@@ -99,6 +104,21 @@ class GuiRoot : public BaseWidget {
   void AddTreeList(const char* parentId, const char* widgetId, float px, float py, float pw, float ph);
   void AddTabSheet(const char* parentId, const char* widgetId);
 
+  // ---- Layout files ---------------------------------------------------------
+  // Widgets from a layout file (LayoutTokens.h): its sections, each a window
+  // on the root, a panel or a rollout collector under the parent, start
+  // hidden with the widgets of their blocks in them. A file that cannot be
+  // read creates nothing; that, and a file that ends inside an entry, is
+  // noted in the log. Words that are no keyword are skipped one at a time.
+  void LoadWindowFile(const char* fileName);
+  void LoadPanelFile(const char* fileName, const char* parentId);
+  void LoadRolloutCollectorFile(const char* fileName, const char* parentId);
+  // One "begin" ... "end" block of entries under the widget with the id; a
+  // first word other than "begin" is taken and nothing is read; the end of
+  // the file ends the block as "end" does. Entries under no widget create
+  // nothing, their tokens are still read.
+  void ReadLayoutBlock(LayoutTokens& file, const char* parentId);
+
   // ---- Operations by id -----------------------------------------------------
   // Modal: the root's capture names the widget and the widget comes to the
   // front; not modal: the root's capture is released.
@@ -115,6 +135,12 @@ class GuiRoot : public BaseWidget {
   // The listener's write: the id (cut to its field) and the code.
   void RecordEvent(const char* widgetId, int code);
 
+  // ---- Diagnostics ------------------------------------------------------------
+  // The ids that a by-id operation or IsEvent was given, since Init, that
+  // named no widget: a caller asking for a widget its layout file lacks.
+  // Each is written to the log once, when it is first met.
+  const std::set<std::string, std::less<>>& MissingIds() const { return missingIds_; }
+
   // ---- State ------------------------------------------------------------
   char lastEventId[IdLength];
   int lastEventCode;
@@ -124,14 +150,29 @@ class GuiRoot : public BaseWidget {
   int modalMode;
 
  private:
-  void Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* widgetId, float px, float py,
-              float pw, float ph, bool withListener);
-  void AttachWindow(BaseWidget* window, const char* widgetId, float px, float py, float pw, float ph);
-  void AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const char* widgetId);
+  // The creating steps; each answers the widget, or none when the parent
+  // refused it (and it was deleted).
+  BaseWidget* Attach(BaseWidget* parentWidget, BaseWidget* widget, const char* widgetId, float px, float py,
+                     float pw, float ph, bool withListener);
+  BaseWidget* AttachWindow(BaseWidget* window, const char* widgetId, float px, float py, float pw, float ph);
+  BaseWidget* AttachTabSheet(BaseWidget* parentWidget, BaseWidget* sheet, const char* widgetId);
+  // The layout reader: the file's sections of one keyword under the parent,
+  // a block under a widget found already (none: nothing is created), and
+  // one entry's fields, options and caption, answering the widget made.
+  void ReadLayoutFile(const char* fileName, const LayoutKeyword& section, BaseWidget* parentWidget);
+  void ReadBlock(LayoutTokens& file, BaseWidget* parentWidget);
+  BaseWidget* ReadEntry(LayoutTokens& file, const LayoutKeyword& keyword, BaseWidget* parentWidget);
+  BaseWidget* CreateEntry(const LayoutKeyword& keyword, BaseWidget* parentWidget, const char* widgetId,
+                          float px, float py, float pw, float ph);
+  // Notes an id that named no widget, once; nothing before Init.
+  void NoteMissingId(const char* widgetId);
   void AdvanceMouseState();
   void DispatchLeftPress(float px, float py);
   // The focused widget loses the focus and the reference is cleared.
   static void Unfocus();
+
+  bool initialised_ = false;
+  std::set<std::string, std::less<>> missingIds_;
 };
 
 extern GuiRoot g_GuiRoot;

@@ -3,6 +3,7 @@
 #include "engine/assets/PostStage.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
+#include "gui/GuiRoot.h"
 #include "scene/EditorHelperLines.h"
 #include "scene/NodeGfx.h"
 #include "scene/NodeTypeRegistry.h"
@@ -27,7 +28,7 @@ SceneManager& SceneManager::Instance() {
   return scene;
 }
 
-SceneManager::SceneManager() = default;
+SceneManager::SceneManager() { D3DXMatrixIdentity(&KeptRotation); }
 
 template <class Visit>
 void SceneManager::ForEachNode(Visit visit) {
@@ -35,8 +36,10 @@ void SceneManager::ForEachNode(Visit visit) {
   for (SceneNode* node : Objects()) visit(node);
 }
 
+// In the screensaver the GUI was never set up: the widget steps find no
+// widget and do nothing.
 void SceneManager::Init() {
-  TransformMode = 1;
+  SetTransformMode(1);
   NodeTypeRegistry& types = NodeTypeRegistry::Instance();
   for (int i = 0; i < types.Count(); ++i) {
     ParamTable* table = types.DescAt(i)->GetParamTable();
@@ -44,6 +47,7 @@ void SceneManager::Init() {
   }
   SelectedNode = nullptr;
   SelectedGfx = nullptr;
+  ResetPicking();
   Controllers().clear();
   Objects().clear();
   CurrentSceneFolder.clear();
@@ -52,6 +56,9 @@ void SceneManager::Init() {
   showHelpers = true;
   CreateHelperBuffers();
   gizmo.CreateBuffers();
+  LayoutEditorPanels();
+  g_GuiRoot.SetCheckedById("IDCP_HidePanel", g_GuiRoot.IsVisibleById("IDD_NODEED"));
+  g_GuiRoot.SetCheckedById("IDCP_Additional", showHelpers);
 }
 
 void SceneManager::CreateHelperBuffers() {
@@ -190,9 +197,7 @@ void SceneManager::RenderPrePostPass() {
 }
 
 void SceneManager::Clear() {
-  if (SelectedNode) SelectedNode->SetSelected(false);
-  SelectedNode = nullptr;
-  SelectedGfx = nullptr;
+  Select(nullptr, nullptr);
   ForEachNode([](SceneNode* node) {
     for (NodeGfx* extension : node->extensions) DestroyGfx(extension);
     node->extensions.clear();
@@ -200,8 +205,10 @@ void SceneManager::Clear() {
   });
   Controllers().clear();
   Objects().clear();
+  ResetPicking();
   sceneFolders.clear();
   RebindParamTables();
+  FillNodeList();
 }
 
 // The tables are bound to each node in turn while a file is read or written;

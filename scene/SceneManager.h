@@ -1,6 +1,10 @@
 // The one scene of the process: it owns every node in two lists (controllers
 // and objects), starts and stops play, updates the nodes every frame, walks
-// the render queue to draw them, and reads and writes scene files.
+// the render queue to draw them, and reads and writes scene files. It also
+// keeps the editor's selection, picking and dialog state; the editor's
+// operations that the scene itself runs (the panel layout, the node list,
+// the selection, the transform mode) are defined beside it, those only the
+// tools' frame runs with the editor.
 #pragma once
 
 #include <string>
@@ -30,6 +34,13 @@ class SceneManager {
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
 
+  // The editor's picking table: the nodes the last picking ray hit, nearest first.
+  static const int PickCapacity = 100;
+  struct PickCandidate {
+    SceneNode* node;
+    float depth;
+  };
+
   // Start-up set-up; the only place the parameter tables are declared, so it
   // runs before the first scene load.
   void Init();
@@ -48,16 +59,12 @@ class SceneManager {
   // Releases every node and empties the scene.
   void Clear();
 
-  // ---- Editor tools (defined with the editor) ----------------------------
-  // The scene around the camera's eye, rendered into a cube map and saved as
-  // "cubemap.dds" in the working folder; runs outside the frame's scene.
-  // View, projection, viewport, render target and the show-helpers flag are
-  // as before afterwards; a target that cannot be made is logged and
-  // nothing is written, and a failed write leaves the old file whole.
-  void CaptureCubeMap();
-
-  // 0 on success; E_FAIL when the file cannot be parsed or has no "Scene".
+  // 0 on success; E_FAIL when the file cannot be parsed or has no "Scene",
+  // and the scene and its file name are then left as they were.
   HRESULT LoadScene(const char* path);
+  // The file in place of the open scene: parsed first, so a file that fails
+  // (E_FAIL) leaves the open scene, its selection and its name as they were.
+  HRESULT ReplaceScene(const char* path);
   void ReadNodes(const TiXmlElement* list, std::vector<SceneNode*>& target, int& count, int total);
   // 0 on success; E_FAIL when the file cannot be written, and the old file is
   // then left as it was.
@@ -72,20 +79,65 @@ class SceneManager {
   std::vector<SceneNode*>& Controllers() { return controllerRoot_.children; }
   std::vector<SceneNode*>& Objects() { return objectRoot_.children; }
 
+  // ---- Editor operations the scene runs ------------------------------------
+  // Places the control panel, the node editor and every type panel for the
+  // display size in force (the skin's pixel metrics).
+  void LayoutEditorPanels();
+  // 1 move, 2 rotate, 3 scale: exactly the matching check button is checked;
+  // other values change only the mode.
+  void SetTransformMode(int mode);
+  // Rebuilds the node tree: the folders, then the controllers and objects.
+  void FillNodeList();
+  // Makes (node, gfx) the selection, either may be null, and rebuilds the
+  // node editor for it.
+  void Select(SceneNode* node, NodeGfx* gfx);
+  // Back to no picking candidates and no last click.
+  void ResetPicking();
+
+  // ---- Editor entry points of the tools' frame ------------------------------
+  void DispatchEditorCommands();
+  void OnEditorMouse(const MouseStep& step);
+  void OnEditorKeys();
+
+  // ---- Editor tools of the tools' frame (defined with the editor) -----------
+  // The scene around the camera's eye, rendered into a cube map and saved as
+  // "cubemap.dds" in the working folder; runs outside the frame's scene.
+  // View, projection, viewport, render target and the show-helpers flag are
+  // as before afterwards; a target that cannot be made is logged and
+  // nothing is written, and a failed write leaves the old file whole.
+  void CaptureCubeMap();
+
   bool playing = false;
   bool paused = false;
   bool showHelpers = false;
   float CamSpeed = 1.5f;
-  int folderIndex = 0;
+  // The running number of new folder names.
+  int FolderIndex = 0;
   std::vector<SceneFolder> sceneFolders;
   // Editor state.
   TransformGizmo gizmo;
   int TransformMode = 1;
   SceneNode* SelectedNode = nullptr;
   NodeGfx* SelectedGfx = nullptr;
-  // The scene file's folder relative to the working folder, and its name.
+  // The scene file's folder relative to the working folder (the whole
+  // folder for a file outside it), and its name; no name: no current scene.
   std::string CurrentSceneFolder;
   std::string CurrentSceneName;
+  // The file title chosen in the last scene file dialog.
+  char DialogSceneTitle[128] = {};
+  // The gizmo's values when a transform dialog opened, for its Cancel.
+  D3DXVECTOR3 KeptPosition = D3DXVECTOR3(0, 0, 0);
+  D3DXMATRIX KeptRotation;
+  D3DXVECTOR3 KeptScale = D3DXVECTOR3(1, 1, 1);
+  // The text the rename-folder dialog edits.
+  char FolderNameBuffer[512] = {};
+  PickCandidate PickCandidates[PickCapacity] = {};
+  int PickCount = 0;
+  int PickIndex = -1;
+  // Where the last picking click was, as fractions of the viewport.
+  float LastClickX = -1, LastClickY = -1;
+  // A Shift-drag copy was made and its drag has not ended.
+  bool DragCopied = false;
 
  private:
   struct CameraValues {
@@ -102,6 +154,11 @@ class SceneManager {
   void DrawGizmo();
   void RebindParamTables();
   void KeepSceneFileName(const char* path);
+  HRESULT ReadScene(const TiXmlElement* scene);
+  // The old selection's name, flags, panel and gizmo link let go.
+  void LeaveSelection();
+  void FillExtensionLists(SceneNode* node, NodeGfx* gfx);
+  void LinkGizmo(SceneNode* node, NodeGfx* gfx);
   void ReadHeader(const TiXmlElement* scene);
   void ReadFolders(const TiXmlElement* scene);
   SceneNode* ReadNode(const TiXmlElement* element, int& count, int total);
@@ -123,4 +180,7 @@ class SceneManager {
   bool capturingCubeMap_ = false;
   int gridBuffer_ = -1;
   int boxBuffer_ = -1;
+  // The node name the selection put into the name field, as the field
+  // holds it: the old node is renamed only when the user changed it.
+  std::string shownName_;
 };

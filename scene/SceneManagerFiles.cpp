@@ -58,6 +58,12 @@ bool ParseSceneFile(const char* path, TiXmlDocument& document) {
   return !document.Error();
 }
 
+// The document's "Scene" element, null when the file cannot be parsed or has none.
+const TiXmlElement* ParseScene(const char* path, TiXmlDocument& document) {
+  if (!path || !ParseSceneFile(path, document)) return nullptr;
+  return document.FirstChildElement("Scene");
+}
+
 void WriteHeaderFloat(TextFileWriter& writer, const char* name, float value) {
   writer.WriteIndented(2, "<%s val=\"%f\">\n</%s>\n", name, static_cast<double>(value), name);
 }
@@ -75,16 +81,28 @@ bool Finish(TextFileWriter& writer) {
 // ---- Reader ------------------------------------------------------------------
 
 HRESULT SceneManager::LoadScene(const char* path) {
+  TiXmlDocument document;
+  const TiXmlElement* scene = ParseScene(path, document);
+  if (!scene) return E_FAIL;
   KeepSceneFileName(path);
+  return ReadScene(scene);
+}
+
+HRESULT SceneManager::ReplaceScene(const char* path) {
+  TiXmlDocument document;
+  const TiXmlElement* scene = ParseScene(path, document);
+  if (!scene) return E_FAIL;
+  Clear();
+  KeepSceneFileName(path);
+  return ReadScene(scene);
+}
+
+HRESULT SceneManager::ReadScene(const TiXmlElement* scene) {
   if (progressNode_) {
     progressNode_->BeginPlay();
     progressNode_->Update(0, 0);
     progressNode_->Render(0, 0);
   }
-  TiXmlDocument document;
-  if (!path || !ParseSceneFile(path, document)) return E_FAIL;
-  const TiXmlElement* scene = document.FirstChildElement("Scene");
-  if (!scene) return E_FAIL;
   int total = 0;
   ReadIntProperty(scene, "NumofNodes", &total);
   ReadHeader(scene);
@@ -97,6 +115,7 @@ HRESULT SceneManager::LoadScene(const char* path) {
   if (progressNode_) progressNode_->EndPlay();
   RebindParamTables();
   Update(0);
+  FillNodeList();
   return S_OK;
 }
 
@@ -118,7 +137,7 @@ void SceneManager::ReadHeader(const TiXmlElement* scene) {
   ReadFloatProperty(scene, "alpha", &ViewCamera::alpha);
   ReadFloatProperty(scene, "betta", &ViewCamera::betta);
   ReadFloatProperty(scene, "CamSpeed", &CamSpeed);
-  ReadIntProperty(scene, "folder_index", &folderIndex);
+  ReadIntProperty(scene, "folder_index", &FolderIndex);
 }
 
 void SceneManager::ReadFolders(const TiXmlElement* scene) {
@@ -247,7 +266,7 @@ void SceneManager::WriteScene(TextFileWriter& writer) {
   WriteHeaderFloat(writer, "alpha", ViewCamera::alpha);
   WriteHeaderFloat(writer, "betta", ViewCamera::betta);
   WriteHeaderFloat(writer, "CamSpeed", CamSpeed);
-  WriteIntProperty(writer, 2, "folder_index", &folderIndex);
+  WriteIntProperty(writer, 2, "folder_index", &FolderIndex);
   writer.WriteIndented(2, "<sceneFolders>\n");
   for (const SceneFolder& folder : sceneFolders) {
     writer.WriteIndented(3, "<Folder>\n");

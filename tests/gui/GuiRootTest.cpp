@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
 #include "gui/GuiListener.h"
 #include "gui/GuiRoot.h"
 #include "tests/gui/ProbeWidget.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -152,6 +156,43 @@ TEST_F(GuiRootTest, TheMouseIsOverTheGuiOverAVisibleTopLevelWidget) {
   EXPECT_FALSE(root.IsMouseOverGui(50, 150));
   root.modalMode = 1;
   EXPECT_TRUE(root.IsMouseOverGui(50, 150));
+}
+
+// A caller that asks for a widget no layout made shows up in the log, once
+// per id; an id that exists but reported nothing is not missing.
+TEST_F(GuiRootTest, IdsThatNameNoWidgetAreNotedOnceEach) {
+  std::string logPath = test::TempFolder() + "/ids.log";
+  g_Log.Open(logPath.c_str());
+  GuiRoot uninitialised;
+  uninitialised.SetTextById("before init", "x");
+  uninitialised.IsEvent("before init", kEventEnter);
+  EXPECT_TRUE(uninitialised.MissingIds().empty());
+  root.RecordEvent("parent", kEventEnter);
+  EXPECT_TRUE(root.IsEvent("parent", kEventEnter));
+  EXPECT_FALSE(root.IsEvent("parent", kEventLeftRelease));
+  root.SetTextById("parent", "found");
+  for (int frame = 0; frame < 3; ++frame) {
+    root.SetTextById("ghost", "x");
+    EXPECT_STREQ(root.GetTextById("ghost"), "");
+    EXPECT_FALSE(root.IsEvent("polled ghost", kEventLeftRelease));
+    root.SetModalById("modal ghost", true);
+    root.CenterOnScreenById("centred ghost");
+  }
+  EXPECT_EQ(root.FindWidget("looked up"), nullptr);
+  const std::set<std::string, std::less<>> expected = {"centred ghost", "ghost", "modal ghost",
+                                                       "polled ghost"};
+  EXPECT_EQ(root.MissingIds(), expected);
+  g_Log.Close();
+  std::istringstream log(test::ReadFile(logPath));
+  std::string lines;
+  for (std::string line; std::getline(log, line);) {
+    if (line.find("ghost") != std::string::npos) lines += line.substr(0, line.find('\r')) + ";";
+  }
+  EXPECT_EQ(lines,
+            "GUI: no widget has the id \"ghost\";GUI: no widget has the id \"polled ghost\";"
+            "GUI: no widget has the id \"modal ghost\";GUI: no widget has the id \"centred ghost\";");
+  root.Init("no skin here.xml");
+  EXPECT_TRUE(root.MissingIds().empty());
 }
 
 }  // namespace

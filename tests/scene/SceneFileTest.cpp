@@ -11,8 +11,8 @@
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
-#include "tests/support/scene/TestTypes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/scene/TestTypes.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class SceneFile : public testing::Test {
     Add<TestCamera>("TestCamera", "Watcher", scene.Objects());
     Add<TestCamera>("TestCamera", "Director", scene.Controllers())->ActiveOnStartUp = false;
     scene.sceneFolders = {{"Lights", 1}, {"Lights\\Hall", 0}};
-    scene.folderIndex = 3;
+    scene.FolderIndex = 3;
     scene.CamSpeed = 2.5f;
     ViewCamera::xc = 10.5f;
     ViewCamera::yc = -1;
@@ -86,7 +86,7 @@ TEST_F(SceneFile, WrittenSceneReadsBackIdentical) {
   scene.Clear();
   ViewCamera::xc = ViewCamera::yc = ViewCamera::zc = ViewCamera::alpha = ViewCamera::betta = 0;
   scene.CamSpeed = 0;
-  scene.folderIndex = 0;
+  scene.FolderIndex = 0;
   ASSERT_EQ(scene.LoadScene(path.c_str()), S_OK);
 
   ASSERT_EQ(scene.Objects().size(), 3u);
@@ -113,7 +113,7 @@ TEST_F(SceneFile, WrittenSceneReadsBackIdentical) {
   EXPECT_FLOAT_EQ(ViewCamera::betta, -12.75f);
   EXPECT_FLOAT_EQ(ViewCamera::zc, 0.000001f);
   EXPECT_FLOAT_EQ(scene.CamSpeed, 2.5f);
-  EXPECT_EQ(scene.folderIndex, 3);
+  EXPECT_EQ(scene.FolderIndex, 3);
   ASSERT_EQ(scene.sceneFolders.size(), 2u);
   EXPECT_STREQ(scene.sceneFolders[1].path, "Lights\\Hall");
   EXPECT_EQ(scene.sceneFolders[0].state, 1);
@@ -128,7 +128,7 @@ TEST_F(SceneFile, TheWriterLaysOutTheFrameLineByLine) {
   lamp->notSaved = true;
   AttachGlow(lamp, 0);
   scene.sceneFolders = {{"F", 2}};
-  scene.folderIndex = 1;
+  scene.FolderIndex = 1;
   scene.CamSpeed = 1.5f;
   ViewCamera::xc = ViewCamera::yc = ViewCamera::zc = ViewCamera::alpha = ViewCamera::betta = 0;
   ASSERT_EQ(scene.SaveScene(path.c_str()), S_OK);
