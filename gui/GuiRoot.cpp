@@ -12,7 +12,15 @@
 GuiRoot g_GuiRoot;
 
 GuiRoot::GuiRoot()
-    : lastEventId(), lastEventCode(0), mouseState(kMouseIdle), skin(), modalMode(NoModalDialog) {}
+    : lastEventId(),
+      lastEventCode(0),
+      mouseState(kMouseIdle),
+      skin(),
+      modalMode(NoModalDialog),
+      keptColour(),
+      colourTargets(),
+      textTarget(nullptr),
+      textTargetSize(0) {}
 
 void GuiRoot::Init(const char* skinFileName) {
   modalMode = NoModalDialog;
@@ -22,10 +30,14 @@ void GuiRoot::Init(const char* skinFileName) {
   ApplySkin(&skin);
   DeleteChildren();
   skin.Load(skinFileName);
+  CreateDialogs();
 }
 
+// The keys' events (Enter in a dialog's field or on its focused button)
+// come after the input step, so the open dialog looks at them again.
 void GuiRoot::UpdateKeyboard() {
   if (FocusedWidget) FocusedWidget->OnKeyInput();
+  UpdateModalDialog();
 }
 
 void GuiRoot::Render() {

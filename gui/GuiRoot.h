@@ -9,6 +9,7 @@
 // last event of a step is seen until the next step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -38,8 +39,10 @@ class GuiRoot : public BaseWidget {
   };
   // The scale from the input device's wheel value to OnMouseWheel's delta.
   static constexpr float WheelScale = 0.01f;
-  // No built-in dialog open.
+  // The built-in dialog that is open, if any.
   static constexpr int NoModalDialog = 0;
+  static constexpr int ColorPickerOpen = 1;
+  static constexpr int EditBoxWindowOpen = 2;
 
   GuiRoot();
 
@@ -49,7 +52,8 @@ class GuiRoot : public BaseWidget {
   // The per-frame mouse step with the pointer of this frame; while not
   // active only the button machine moves and the record is emptied.
   void UpdateInput(const PointerRecord& pointer, bool active);
-  // The focused widget reads its keys.
+  // The focused widget reads its keys; an open built-in dialog then sees
+  // what they reported.
   void UpdateKeyboard();
   // The tree with the GUI's render states around it.
   void Render();
@@ -119,6 +123,25 @@ class GuiRoot : public BaseWidget {
   // nothing, their tokens are still read.
   void ReadLayoutBlock(LayoutTokens& file, const char* parentId);
 
+  // ---- Built-in dialogs -------------------------------------------------------
+  // The colour picker "IDD_ColorPicker" and the text prompt "IDD_EditBoxWin",
+  // hidden on the root. While one is open it is modal: the root's capture
+  // names it, and every input step runs its update.
+  void CreateDialogs();
+  // The picker on the caller's four values (taken as 0..1): every input step
+  // writes its colour into them, so the caller sees it change live; Ok
+  // leaves them so and Cancel puts back their values at opening. Enter in
+  // one of its fields takes the field's number (0..255). Nothing opens
+  // when the picker does not exist.
+  void OpenColorPicker(float& red, float& green, float& blue, float& alpha);
+  void UpdateColorPicker();
+  // The prompt under the caption, with the buffer's text in its edit box of
+  // the input style (EditBox.h). Ok copies the edit text into the buffer (at
+  // most bufferSize - 1 characters and the terminating zero) and records
+  // event 13 as "IDD_EditBoxWin"; Cancel leaves the buffer.
+  void OpenEditBoxWindow(const char* caption, char* buffer, size_t bufferSize, int editStyle);
+  void UpdateEditBoxWindow();
+
   // ---- Operations by id -----------------------------------------------------
   // Modal: the root's capture names the widget and the widget comes to the
   // front; not modal: the root's capture is released.
@@ -148,6 +171,13 @@ class GuiRoot : public BaseWidget {
   GuiSkin skin;
   // 0 none, 1 the colour picker, 2 the edit-box window.
   int modalMode;
+  // The picker's colour at opening, and where it writes red, green, blue
+  // and alpha.
+  float keptColour[4];
+  float* colourTargets[4];
+  // Where the prompt's text goes on Ok, and the buffer's size.
+  char* textTarget;
+  size_t textTargetSize;
 
  private:
   // The creating steps; each answers the widget, or none when the parent
@@ -164,6 +194,12 @@ class GuiRoot : public BaseWidget {
   BaseWidget* ReadEntry(LayoutTokens& file, const LayoutKeyword& keyword, BaseWidget* parentWidget);
   BaseWidget* CreateEntry(const LayoutKeyword& keyword, BaseWidget* parentWidget, const char* widgetId,
                           float px, float py, float pw, float ph);
+  // The open dialog's update, after the mouse and again after the keys.
+  void UpdateModalDialog();
+  // Ok or Cancel: the button reported a release or Enter this step.
+  bool IsPressed(const char* buttonId);
+  // Hides the dialog and ends its modal state.
+  void CloseDialog(const char* dialogId);
   // Notes an id that named no widget, once; nothing before Init.
   void NoteMissingId(const char* widgetId);
   void AdvanceMouseState();

@@ -1,5 +1,6 @@
 // The per-frame mouse step: the button machine, click counting, dispatch
-// through the tree and the wheel to the focused widget.
+// through the tree, the wheel to the focused widget and the open built-in
+// dialog's update.
 //
 // A press seen down in only one step goes 0, 1, 0 and is never released; a
 // double or triple click reaches the widgets instead of a press (the first
@@ -96,4 +97,5 @@ void GuiRoot::UpdateInput(const PointerRecord& pointer, bool active) {
   if (mouseState == kRightReleased) OnRButtonUp(px, py);
   float wheel = g_InputDevice.GetMouseWheel();
   if (FocusedWidget && wheel != 0.0f) FocusedWidget->OnMouseWheel(wheel * WheelScale);
+  UpdateModalDialog();
 }

@@ -57,6 +57,11 @@ void GuiSkin::ToViewport(GuiRect& rect) const {
   rect.h /= VirtualHeight;
 }
 
+float GuiSkin::ScreenHeight() const {
+  if (metricsMode != PixelMetrics) return VirtualHeight;
+  return static_cast<float>(g_RenderDevice.videoSettings.height);
+}
+
 float GuiSkin::SizeToViewport(float size) const {
   if (metricsMode != PixelMetrics) return size / VirtualHeight;
   float unused = 0.0f;

@@ -22,10 +22,8 @@ bool Window::ApplySkin(GuiSkin* skin) {
 const char* Window::GetTypeName() { return "Window"; }
 
 void Window::Render(GuiSkin* skin) {
+  RenderFrame(skin);
   GuiRect rect = AbsRect(), clip = GetClipRect(false);
-  for (const SkinElement* element : {clientArea, border, titleBar}) {
-    skin->DrawElement(element, clip, rect, Tint(), QuadDepth);
-  }
   skin->DrawText(text, clip, rect.x + captionOffsetX, rect.y + captionOffsetY, skin->fontSize,
                  Tint(captionColour), false, QuadDepth);
 }
@@ -61,6 +59,13 @@ void Window::OnLButtonUp(float px, float py) {
   }
   if (holder) return;
   if (BaseWidget* child = ChildAt(px, py)) child->OnLButtonUp(px, py);
+}
+
+void Window::RenderFrame(GuiSkin* skin) {
+  GuiRect rect = AbsRect(), clip = GetClipRect(false);
+  for (const SkinElement* element : {clientArea, border, titleBar}) {
+    skin->DrawElement(element, clip, rect, Tint(), QuadDepth);
+  }
 }
 
 void Window::DragTo(float px, float py) {

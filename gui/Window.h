@@ -30,6 +30,10 @@ class Window : public BaseWidget {
   const SkinElement* border = nullptr;
   const SkinElement* titleBar = nullptr;
 
+ protected:
+  // The client area, the border and the title bar over the window.
+  void RenderFrame(GuiSkin* skin);
+
  private:
   // The window follows the pointer's travel since the last step and, unless
   // it is modal, takes the capture (which outlasts the drag).

@@ -1,5 +1,6 @@
 // One editable parameter of a node type: its kind, the member of the bound
-// node, its element name (also its label) and the editor rollout holding it.
+// node, its element name (also its label), the editor widget that shows it
+// and the editor rollout holding it.
 #pragma once
 
 enum ParamKind {
@@ -16,5 +17,7 @@ struct ParamRecord {
   // The bound member of the current owner; null until bound.
   void* value = nullptr;
   char name[256] = {};
+  // Set when the table's rollouts are built; empty until then.
+  char widgetId[128] = {};
   char group[128] = {};
 };

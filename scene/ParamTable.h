@@ -43,6 +43,22 @@ class ParamTable {
   // Every bound row at the indent level.
   void Write(TextFileWriter& writer, int indent);
 
+  // ---- Editor panel ---------------------------------------------------------
+  // The table's rollouts inside the panel: one per run of rows of one group,
+  // captioned with it, each row a label and a value widget whose id the row
+  // keeps. Nothing for an empty panel id; ids are made even when no panel
+  // exists (the screensaver builds no GUI).
+  void BuildRollouts(const char* panelId);
+  // The shown node's values in the widgets. The table is bound to the node
+  // first: saving a scene leaves it bound to the last node written.
+  void UpdateWidgets(SceneNode* shown);
+  // This input step's events on the widgets into the shown node's members
+  // (bound first, as above): Enter takes a field's text, a double click on a
+  // colour swatch opens the colour picker on it, a click takes a check box
+  // or chooses a file; then the node applies its properties. The swatches
+  // follow their colours every step, so they follow the picker live.
+  void HandleWidgetEvents(SceneNode* shown);
+
   int RowCount() const { return static_cast<int>(rows_.size()); }
   const ParamRecord& RowAt(int i) const { return rows_[i]; }
 
@@ -56,6 +72,15 @@ class ParamTable {
  private:
   void ReadRow(const TiXmlElement* properties, const ParamRecord& row);
   void WriteRow(TextFileWriter& writer, int indent, const ParamRecord& row);
+  void BindTo(SceneNode* node);
+  // The rows from `first` on that share its group, in one rollout; the
+  // index of the row after them.
+  int BuildRollout(const char* panelId, int first);
+  void AddValueWidget(const char* rolloutId, ParamRecord& row, float y);
+  void ShowRow(const ParamRecord& row);
+  void TakeText(const ParamRecord& row);
+  void TakeClick(ParamRecord& row);
+  void ChooseFile(ParamRecord& row);
 
   SceneNode* owner_ = nullptr;
   std::vector<ParamRecord> rows_;

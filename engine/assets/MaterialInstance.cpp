@@ -216,20 +216,6 @@ void MaterialInstance::ReadParamXml(TiXmlNode* paramElement, MaterialParam* para
   }
 }
 
-// ---- Editing panel ----------------------------------------------------------
-
-void MaterialInstance::OpenRollout(int flag) {
-  if (MakeCurrent()) materialTemplate->ShowRollout(flag);
-}
-
-void MaterialInstance::ShowValues() {
-  if (MakeCurrent()) materialTemplate->ShowValues();
-}
-
-void MaterialInstance::ReadValues() {
-  if (MakeCurrent()) materialTemplate->ReadValues();
-}
-
 void MaterialInstance::Release() {
   if (materialTemplate) {
     materialTemplate->DropInstance();

@@ -41,10 +41,9 @@ class MaterialInstance {
   void WriteXml(TextFileWriter& writer) const;
   void ReadXml(TiXmlNode* materialElement);
 
-  // ---- Editing panel ------------------------------------------------------
-  void OpenRollout(int flag);
-  void ShowValues();
-  void ReadValues();
+  // Makes these values the template's current ones (what the template's
+  // rollout shows and reads); false without template.
+  bool MakeCurrent();
 
   // Leaves the template and deletes the instance.
   void Release();
@@ -54,7 +53,6 @@ class MaterialInstance {
 
  private:
   ~MaterialInstance() = default;
-  bool MakeCurrent();
   const MaterialParam* FindParam(const char* paramName, int type) const;
   MaterialParam* FindParam(const char* paramName, int type);
   void WriteParamXml(TextFileWriter& writer, const MaterialParam& param) const;

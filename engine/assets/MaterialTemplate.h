@@ -19,13 +19,10 @@ class MaterialTemplate {
   MaterialTemplate& operator=(const MaterialTemplate&) = delete;
 
   // ---- Editing panel ------------------------------------------------------
-  // Names the rollout and each parameter's value widget.
-  void BuildRollout(const char* parentId);
-  // The rollout's widgets come with the GUI toolkit; until then these three
-  // have nothing to show or read.
-  void ShowRollout(int flag) {}
-  void ShowValues() {}
-  void ReadValues() {}
+  // Names the rollout and, in the template's own values, each parameter's
+  // value widget; the rollout itself is the model panel's
+  // (scene/MaterialRollout.h).
+  void NameRollout();
 
   void AddInstance() { ++instanceCount; }
   void DropInstance() { --instanceCount; }

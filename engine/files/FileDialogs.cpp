@@ -11,23 +11,31 @@
 
 namespace {
 
-// An open dialog for an existing file; `file` and `title` hold
-// kFileDialogBufferSize characters.
-bool AskForFile(char* file, char* title, const char* caption, const char* startFolder, const char* filter,
-                const char* extension, void* owner) {
-  strncpy(file, filter ? filter : "", kFileDialogBufferSize - 1);
+// A dialog request: `file` starts as the pattern and receives the chosen
+// path, `name` the file name; both hold kFileDialogBufferSize characters.
+OPENFILENAMEA Request(char* file, char* name, const char* caption, const char* startFolder,
+                      const char* pattern, const char* extension, void* owner, DWORD flags) {
+  strncpy(file, pattern ? pattern : "", kFileDialogBufferSize - 1);
   OPENFILENAMEA dialog = {};
   dialog.hwndOwner = static_cast<HWND>(owner);
-  dialog.lpstrFilter = filter;
+  dialog.lpstrFilter = pattern;
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file;
   dialog.nMaxFile = kFileDialogBufferSize;
-  dialog.lpstrFileTitle = title;
+  dialog.lpstrFileTitle = name;
   dialog.nMaxFileTitle = kFileDialogBufferSize;
   dialog.lpstrInitialDir = startFolder;
   dialog.lpstrTitle = caption;
-  dialog.Flags = OFN_FILEMUSTEXIST;
+  dialog.Flags = flags;
   dialog.lpstrDefExt = extension;
+  return dialog;
+}
+
+// An open dialog for an existing file.
+bool AskForFile(char* file, char* name, const char* caption, const char* startFolder, const char* pattern,
+                const char* extension, void* owner) {
+  OPENFILENAMEA dialog =
+      Request(file, name, caption, startFolder, pattern, extension, owner, OFN_FILEMUSTEXIST);
   return GetOpenFileNameA(&dialog) != 0;
 }
 
@@ -35,17 +43,34 @@ bool AskForFile(char* file, char* title, const char* caption, const char* startF
 
 bool ShowOpenFileDialog(char* outFileName, char* outFolder, const char* startSubfolder, const char* filter,
                         void* owner) {
+  return ShowTitledOpenDialog(outFileName, outFolder, "Open File", startSubfolder, filter, filter, owner);
+}
+
+bool ShowTitledOpenDialog(char* outFileName, char* outFolder, const char* title, const char* startSubfolder,
+                          const char* pattern, const char* extension, void* owner) {
   char file[kFileDialogBufferSize] = {};
-  char title[kFileDialogBufferSize] = {};
+  char name[kFileDialogBufferSize] = {};
   std::string working = CurrentFolder();
   std::string initialFolder = working + (startSubfolder ? startSubfolder : "");
-  if (!AskForFile(file, title, "Open File", initialFolder.c_str(), filter, filter, owner)) return false;
+  if (!AskForFile(file, name, title, initialFolder.c_str(), pattern, extension, owner)) return false;
   // A file elsewhere has no name relative to the working folder.
   if (strncmp(file, (working + "/").c_str(), working.size() + 1) != 0) return false;
   char relative[kFileDialogBufferSize];
   StripPathPrefix((working + "/").c_str(), file, relative);
   GetFolderPart(relative, outFolder);
-  memcpy(outFileName, title, strlen(title) + 1);
+  memcpy(outFileName, name, strlen(name) + 1);
+  return true;
+}
+
+bool ShowSaveFileDialog(char* outPath, const char* title, const char* startSubfolder, const char* pattern,
+                        const char* extension, void* owner) {
+  char file[kFileDialogBufferSize] = {};
+  char name[kFileDialogBufferSize] = {};
+  const std::string initialFolder = CurrentFolder() + (startSubfolder ? startSubfolder : "");
+  OPENFILENAMEA dialog = Request(file, name, title, initialFolder.c_str(), pattern, extension, owner,
+                                 OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST);
+  if (!GetSaveFileNameA(&dialog)) return false;
+  memcpy(outPath, file, strlen(file) + 1);
   return true;
 }
 

@@ -12,6 +12,19 @@
 // working folder, outputs untouched.
 bool ShowOpenFileDialog(char* outFileName, char* outFolder, const char* startSubfolder, const char* filter,
                         void* owner);
+// The same under the title, for files matching `pattern` (also the initial
+// name), with `extension` as the default one (".emd").
+bool ShowTitledOpenDialog(char* outFileName, char* outFolder, const char* title, const char* startSubfolder,
+                          const char* pattern, const char* extension, void* owner);
+
+// The save dialog of a panel: a file matching `pattern` (also the initial
+// name) in working folder + startSubfolder, under the title, asking before
+// it replaces a file; `extension` is added to a name typed without one. On
+// success `outPath` (kFileDialogBufferSize characters) holds the chosen
+// path and the working folder is as it was; false on cancel, output
+// untouched.
+bool ShowSaveFileDialog(char* outPath, const char* title, const char* startSubfolder, const char* pattern,
+                        const char* extension, void* owner);
 
 // The picture chooser of the terrain and grass panels: any file that exists,
 // starting in working folder + startSubfolder ("/Data/Textures/Terra/"),

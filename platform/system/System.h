@@ -102,6 +102,7 @@ const unsigned int MB_YESNO = 0x4;
 const unsigned int MB_ICONERROR = 0x10;
 const unsigned int MB_ICONQUESTION = 0x20;
 const unsigned int MB_ICONEXCLAMATION = 0x30;
+const unsigned int MB_ICONWARNING = MB_ICONEXCLAMATION;
 const unsigned int MB_ICONINFORMATION = 0x40;
 const int IDOK = 1;
 const int IDCANCEL = 2;

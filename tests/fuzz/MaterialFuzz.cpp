@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TextFileWriter writer;
   if (writer.Open(path)) instance->WriteXml(writer);
   writer.Close();
-  if (instance->materialTemplate) instance->materialTemplate->BuildRollout("IDD_EMD");
+  if (instance->materialTemplate) instance->materialTemplate->NameRollout();
   manager.SaveMaterialTemplate(instance, "Fuzz");
   instance->Release();
   DeleteFileA(path);

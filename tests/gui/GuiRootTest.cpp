@@ -103,6 +103,7 @@ TEST_F(GuiRootTest, CreatingOperationsTakeTheirStepsInOrder) {
   EXPECT_STREQ(Made("plain")->GetText(), "");
 }
 
+// Init leaves only the two built-in dialogs, the last made holding the focus.
 TEST_F(GuiRootTest, InitDeletesTheWidgetsOfBeforeAndTakesTheListener) {
   ProbeWidget* probe = test::AddProbe(parent, "probe", 0, 0, 10, 10);
   probe->SetListener(&g_GuiListener);
@@ -113,8 +114,11 @@ TEST_F(GuiRootTest, InitDeletesTheWidgetsOfBeforeAndTakesTheListener) {
   EXPECT_TRUE(other.IsEvent("probe", kEventEnter));
   EXPECT_FALSE(root.IsEvent("probe", kEventEnter));
   root.Init("no skin here.xml");
-  EXPECT_EQ(root.GetChildCount(), 0);
-  EXPECT_EQ(FocusedWidget, nullptr);
+  ASSERT_EQ(root.GetChildCount(), 2);
+  EXPECT_STREQ(root.GetChild(0)->GetId(), "IDD_ColorPicker");
+  EXPECT_STREQ(root.GetChild(1)->GetId(), "IDD_EditBoxWin");
+  EXPECT_EQ(root.FindWidget("probe"), nullptr);
+  EXPECT_EQ(FocusedWidget, root.GetChild(1));
   EXPECT_EQ(root.w, 3200.0f);
 }
 

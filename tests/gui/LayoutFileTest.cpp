@@ -254,6 +254,7 @@ TEST_F(LayoutFile, EntriesUnderAMissingParentMakeNothing) {
                   "RolloutCollector c 0 0 1 1 \"C\" begin Static s 0 0 1 1 0 0 1 \"Data/GUI/Skin.png\" \"S\" "
                   "end RolloutCollector d 0 0 1 1 \"D\" begin end");
   int before = root.GetChildCount();
+  LogLines();
   root.LoadRolloutCollectorFile(path.c_str(), "nobody");
   EXPECT_EQ(root.GetChildCount(), before);
   EXPECT_EQ(root.FindWidget("c"), nullptr);

@@ -3,7 +3,9 @@
 // through the root's UpdateInput and UpdateKeyboard, as the tools run them.
 // The widgets are made by the root's creating operations with the shipped
 // skin (pixel metrics, so pointer positions are pixels); a listener keeps
-// every event each step reports, not only the last.
+// every event each step reports, not only the last. The script drives a
+// root of its own, or the global one for callers that reach widgets by id
+// (the node panels), and runs what such a caller polls after every frame.
 #pragma once
 
 #include <SDL.h>
@@ -156,6 +158,9 @@ inline std::vector<Step> Then(std::vector<std::vector<Step>> parts) {
 
 class WidgetScript : public ::testing::Test {
  protected:
+  WidgetScript() : root(ownRoot) {}
+  explicit WidgetScript(GuiRoot& driven) : root(driven) {}
+
   void SetUp() override {
     ASSERT_EQ(chdir(TESSARY_LOOSE_DATA_FOLDER), 0);
     savedWidth = g_RenderDevice.videoSettings.width;
@@ -249,7 +254,10 @@ class WidgetScript : public ::testing::Test {
     for (int frame = 0; frame < 3; ++frame) Frame();
   }
 
-  GuiRoot root;
+  GuiRoot ownRoot;
+  GuiRoot& root;
+  // Runs after every frame's input steps, as a caller's IsEvent polls do.
+  std::function<void()> everyFrame;
   KeepingListener log;
   PointerRecord pointer;
   // The clock runs on from test to test, as the root's last press time does.
@@ -265,6 +273,7 @@ class WidgetScript : public ::testing::Test {
     g_InputDevice.PollMouse();
     root.UpdateInput(pointer, true);
     root.UpdateKeyboard();
+    if (everyFrame) everyFrame();
   }
   static void PushKey(Uint32 type, SDL_Scancode key) {
     SDL_Event event{};

@@ -188,13 +188,13 @@ TEST_F(MaterialInstanceTest, AReleasedInstanceIsNoLongerTheTemplatesCurrentValue
   MaterialInstance* first = manager.CreateMaterialInstance("Stone");
   MaterialInstance* second = manager.CreateMaterialInstance("Stone");
   ASSERT_TRUE(first && second);
-  first->OpenRollout(1);
+  first->MakeCurrent();
   EXPECT_EQ(stone.currentValues, &first->values);
   second->Release();
   EXPECT_EQ(stone.currentValues, &first->values) << "another instance's release leaves it";
   first->Release();
   EXPECT_EQ(stone.currentValues, &stone.values);
-  stone.BuildRollout("IDD_EMD");
+  stone.NameRollout();
   EXPECT_EQ(stone.instanceCount, 0);
 }
 
@@ -209,7 +209,7 @@ TEST_F(MaterialInstanceTest, TemplatesKeepTheirAddressesWhileMoreAreAdded) {
   EXPECT_EQ(&manager.templates[0], stone);
   EXPECT_EQ(instance->materialTemplate, stone);
   EXPECT_STREQ(instance->GetTemplateName(), "Stone");
-  instance->OpenRollout(1);
+  instance->MakeCurrent();
   EXPECT_EQ(stone->currentValues, &instance->values);
   instance->Release();
 }
@@ -218,10 +218,10 @@ TEST_F(MaterialInstanceTest, RolloutIdsHoldTheLongestTemplateName) {
   std::string longName(MaterialTemplate::NameSize - 1, 'n');
   MaterialTemplate& wide = AddTemplate(longName.c_str(), kStone);
   ASSERT_STREQ(wide.name, longName.c_str());
-  wide.BuildRollout("IDD_EMD");
+  wide.NameRollout();
   EXPECT_EQ(std::string(wide.rolloutId), "rolloutmtl_" + longName);
   EXPECT_EQ(std::string(wide.values.params[2].widgetId), "rolloutmtl_widget_rolloutmtl_" + longName + "5");
-  manager.templates[0].BuildRollout("IDD_EMD");
+  manager.templates[0].NameRollout();
   EXPECT_STREQ(manager.templates[0].values.params[0].widgetId, "rolloutmtl_widget_rolloutmtl_Stone1");
 }
 
@@ -230,7 +230,7 @@ TEST_F(MaterialInstanceTest, AnInstanceWithoutTemplateDoesNothing) {
   EXPECT_STREQ(orphan->GetEffectName(), "");
   EXPECT_STREQ(orphan->GetTemplateName(), "");
   orphan->Apply();
-  orphan->OpenRollout(1);
+  EXPECT_FALSE(orphan->MakeCurrent());
   MaterialInstance* other = manager.CreateMaterialInstance("Stone");
   orphan->CopyValuesFrom(*other);
   other->CopyValuesFrom(*orphan);

@@ -57,6 +57,49 @@ TEST_F(FileDialogsTest, CancelAndOutsideFilesLeaveTheOutputs) {
   }
 }
 
+TEST_F(FileDialogsTest, PanelDialogsAskUnderTheirTitleForTheirPattern) {
+  std::string working = WorkingFolder();
+  struct Asked {
+    bool save;
+    std::string title, pattern, file, extension, folder;
+    DWORD flags;
+  } asked;
+  SetFileDialogRecorder([&](const OPENFILENAMEA& dialog, bool save) {
+    asked = {save,
+             dialog.lpstrTitle,
+             dialog.lpstrFilter,
+             dialog.lpstrFile,
+             dialog.lpstrDefExt,
+             dialog.lpstrInitialDir,
+             dialog.Flags};
+    return working + (save ? "/Data/Shaders/EMD/mine.mtl" : "/Data/Meshes/rock.emd");
+  });
+  char name[kFileDialogBufferSize] = "";
+  char folder[kFileDialogBufferSize] = "";
+  ASSERT_TRUE(ShowTitledOpenDialog(name, folder, "Select Model", "\\Data\\", "*.emd", ".emd", nullptr));
+  EXPECT_FALSE(asked.save);
+  EXPECT_EQ(asked.title, "Select Model");
+  EXPECT_EQ(asked.pattern, "*.emd");
+  EXPECT_EQ(asked.file, "*.emd");
+  EXPECT_EQ(asked.extension, ".emd");
+  EXPECT_EQ(asked.folder, working + "\\Data\\");
+  EXPECT_EQ(asked.flags, OFN_FILEMUSTEXIST);
+  EXPECT_STREQ(name, "rock.emd");
+  EXPECT_STREQ(folder, "Data/Meshes/");
+  char path[kFileDialogBufferSize] = "";
+  ASSERT_TRUE(
+      ShowSaveFileDialog(path, "Save material to file", "\\Data\\Shaders\\EMD", "*.mtl", ".mtl", nullptr));
+  EXPECT_TRUE(asked.save);
+  EXPECT_EQ(asked.title, "Save material to file");
+  EXPECT_EQ(asked.file, "*.mtl");
+  EXPECT_EQ(asked.folder, working + "\\Data\\Shaders\\EMD");
+  EXPECT_EQ(asked.flags, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST);
+  EXPECT_EQ(std::string(path), working + "/Data/Shaders/EMD/mine.mtl");
+  SetFileDialogRecorder([](const OPENFILENAMEA&, bool) { return std::string(); });
+  EXPECT_FALSE(ShowSaveFileDialog(path, "Save material to file", "", "*.mtl", ".mtl", nullptr));
+  EXPECT_EQ(std::string(path), working + "/Data/Shaders/EMD/mine.mtl") << "a cancel leaves the output";
+}
+
 TEST_F(FileDialogsTest, SaveAddsTheDefaultExtension) {
   struct Case {
     const char* chosen;
