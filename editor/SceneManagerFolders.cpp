@@ -97,6 +97,13 @@ void SceneManager::NewFolder() {
   RebuildFolders();
 }
 
+void SceneManager::OpenFolderRename() {
+  const TreeRow row = SelectedRow();
+  if (!IsFolderRow(row)) return;
+  snprintf(FolderNameBuffer, sizeof FolderNameBuffer, "%s", LastName(row.path).c_str());
+  g_GuiRoot.OpenEditBoxWindow("Rename Folder", FolderNameBuffer, sizeof FolderNameBuffer, 0);
+}
+
 // The tree refuses an empty name, a separator and a sibling's name.
 void SceneManager::FinishFolderRename() {
   const TreeRow row = SelectedRow();

@@ -119,6 +119,8 @@ class SceneManager {
   void RebuildFolders();
   // The folder commands on the node tree's selected row.
   void NewFolder();
+  // The text prompt on the selected folder's last name, for FinishFolderRename.
+  void OpenFolderRename();
   void FinishFolderRename();
   void DeleteTreeSelection();
   void SelectTreeRow();

@@ -248,6 +248,27 @@ TEST_F(NodeTreeEditing, RenamingAFolder) {
   EXPECT_EQ((std::vector<std::string>{"Lamps closed", "Lamps/Red closed", "Shadows closed"}), Folders());
 }
 
+// The prompt opens on a folder's row only, with its last name; its Ok puts
+// the new name in place.
+TEST_F(NodeTreeEditing, RenamingAFolderThroughTheTextPrompt) {
+  g_GuiRoot.CreateDialogs();
+  Make("PointLight", "Lamp", "Lights/Red");
+  scene.FillNodeList();
+  SelectRow("Lights/Red", 0);
+  scene.OpenFolderRename();
+  EXPECT_EQ(GuiRoot::NoModalDialog, g_GuiRoot.modalMode);
+  SelectRow("Lights/Red");
+  scene.OpenFolderRename();
+  EXPECT_STREQ("Red", scene.FolderNameBuffer);
+  EXPECT_STREQ("Red", g_GuiRoot.GetTextById("IDD_EBW_EDITBOX"));
+  g_GuiRoot.SetTextById("IDD_EBW_EDITBOX", "Blue");
+  g_GuiRoot.RecordEvent("IDD_EBW_OK", 2);
+  g_GuiRoot.UpdateEditBoxWindow();
+  EXPECT_TRUE(g_GuiRoot.IsEvent("IDD_EditBoxWin", 13));
+  scene.FinishFolderRename();
+  EXPECT_STREQ("Lights/Blue", scene.Objects()[0]->TreePath);
+}
+
 // A drop moves the dragged rows in the tree; reading it back moves the
 // nodes into their new TreePaths.
 TEST_F(NodeTreeEditing, ADropMovesTreePaths) {
