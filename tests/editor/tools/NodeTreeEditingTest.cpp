@@ -11,6 +11,7 @@
 #include "gui/GuiRoot.h"
 #include "gui/TreeList.h"
 #include "nodes/NodeTypes.h"
+#include "nodes/logic/Clock3D.h"
 #include "nodes/logic/GFXTrack.h"
 #include "nodes/objects/Attach.h"
 #include "scene/GfxTypeRegistry.h"
@@ -124,6 +125,27 @@ TEST_F(NodeTreeEditing, ACopiedModelKeepsItsExtensionsParametersAndDeletingItKee
   EXPECT_EQ(source, track->parent);
   EXPECT_STREQ("Orbit", track->TrackName);
   EXPECT_STREQ("Pillar", attach->AttachName);
+}
+
+// A node that others reached by name is gone for them once deleted: an
+// attachment loses its target and a clock its hand (the sanitizer build
+// would catch a later use of the freed node).
+TEST_F(NodeTreeEditing, ADeletedNodeIsNotReachedByTheNodesThatNamedIt) {
+  SceneNode* column = Make("Model", "Column");
+  SceneNode* lamp = Make("PointLight", "Lamp");
+  Attach* attach = Extend<Attach>(lamp, "Attach");
+  snprintf(attach->AttachName, sizeof attach->AttachName, "%s", "Column");
+  Clock3D* clock = static_cast<Clock3D*>(Make("Clock3D", "Clock"));
+  snprintf(clock->HA_Object, sizeof clock->HA_Object, "%s", "Column");
+  clock->ApplyProperties();
+  scene.Update(0.1f);
+  ASSERT_EQ(column, attach->target);
+  ASSERT_EQ(column, clock->hourHand);
+  scene.Select(column, nullptr);
+  scene.DeleteSelected();
+  scene.Update(0.1f);
+  EXPECT_EQ(nullptr, attach->target);
+  EXPECT_EQ(nullptr, clock->hourHand);
 }
 
 // A controller is never copied and the mode stays; a type that may not be
