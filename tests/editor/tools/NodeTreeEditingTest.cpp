@@ -13,7 +13,9 @@
 #include "nodes/NodeTypes.h"
 #include "nodes/logic/Clock3D.h"
 #include "nodes/logic/GFXTrack.h"
+#include "nodes/logic/GN_GameCore.h"
 #include "nodes/objects/Attach.h"
+#include "nodes/objects/Model.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
@@ -128,8 +130,8 @@ TEST_F(NodeTreeEditing, ACopiedModelKeepsItsExtensionsParametersAndDeletingItKee
 }
 
 // A node that others reached by name is gone for them once deleted: an
-// attachment loses its target and a clock its hand (the sanitizer build
-// would catch a later use of the freed node).
+// attachment loses its target, a clock its hand and a game its player (the
+// sanitizer build would catch a later use of the freed node).
 TEST_F(NodeTreeEditing, ADeletedNodeIsNotReachedByTheNodesThatNamedIt) {
   SceneNode* column = Make("Model", "Column");
   SceneNode* lamp = Make("PointLight", "Lamp");
@@ -138,14 +140,18 @@ TEST_F(NodeTreeEditing, ADeletedNodeIsNotReachedByTheNodesThatNamedIt) {
   Clock3D* clock = static_cast<Clock3D*>(Make("Clock3D", "Clock"));
   snprintf(clock->HA_Object, sizeof clock->HA_Object, "%s", "Column");
   clock->ApplyProperties();
+  GN_GameCore* game = static_cast<GN_GameCore*>(Make("GN_GameCore", "Game"));
+  snprintf(game->PlayerModel, sizeof game->PlayerModel, "%s", "Column");
   scene.Update(0.1f);
   ASSERT_EQ(column, attach->target);
   ASSERT_EQ(column, clock->hourHand);
+  ASSERT_EQ(column, static_cast<SceneNode*>(game->player));
   scene.Select(column, nullptr);
   scene.DeleteSelected();
   scene.Update(0.1f);
   EXPECT_EQ(nullptr, attach->target);
   EXPECT_EQ(nullptr, clock->hourHand);
+  EXPECT_EQ(nullptr, game->player);
 }
 
 // A controller is never copied and the mode stays; a type that may not be
