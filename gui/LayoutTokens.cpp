@@ -40,12 +40,14 @@ std::string_view LayoutTokens::Word() { return Token().substr(0, WordLength - 1)
 
 void LayoutTokens::Id(char (&out)[IdLength]) { Copy(Token(), out, IdLength); }
 
-// A number too large for a float reads as 0, like one that does not parse.
+// A number too large for a float reads as 0, like one that does not parse;
+// one beyond the bound is kept at it.
 float LayoutTokens::Number() {
   char word[WordLength];
   Copy(Word(), word, sizeof word);
   float value = strtof(word, nullptr);
-  return std::isfinite(value) ? value : 0.0f;
+  if (!std::isfinite(value)) return 0.0f;
+  return std::min(std::max(value, -NumberBound), NumberBound);
 }
 
 int LayoutTokens::Option() {

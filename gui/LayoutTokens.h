@@ -4,8 +4,9 @@
 // Every read is bounded: words and quoted texts keep at most 255
 // characters, ids 127; a longer token is cut and read whole, so the tokens
 // after it stay in step. Numbers read as 0 unless the token starts with one:
-// positions and sizes as decimals ("%f"), options as integers ("%i", so 0x
-// is hexadecimal and a leading 0 octal). A read that finds the end of the
+// positions and sizes as decimals ("%f") kept within +-100000 GUI units (far
+// beyond any screen, and within what the widgets can count in ints),
+// options as integers ("%i", so 0x is hexadecimal and a leading 0 octal). A read that finds the end of the
 // file answers the empty word, 0 or the text read so far, and marks the
 // file as run out.
 #pragma once
@@ -18,6 +19,7 @@ class LayoutTokens {
  public:
   static constexpr size_t WordLength = 256;
   static constexpr size_t IdLength = 128;
+  static constexpr float NumberBound = 100000.0f;
 
   // The whole file, found without regard to letter case; false when it
   // cannot be read.

@@ -40,11 +40,10 @@ void SceneManager::ForEachNode(Visit visit) {
 // widget and do nothing.
 void SceneManager::Init() {
   SetTransformMode(1);
+  BuildTypePanels();
+  BuildTypeButtons();
+  g_GuiRoot.ClearItemsById("IDNE_GFXSel");
   NodeTypeRegistry& types = NodeTypeRegistry::Instance();
-  for (int i = 0; i < types.Count(); ++i) {
-    ParamTable* table = types.DescAt(i)->GetParamTable();
-    if (table) table->DeclareOnce();
-  }
   SelectedNode = nullptr;
   SelectedGfx = nullptr;
   ResetPicking();

@@ -15,6 +15,7 @@
 #include "scene/SceneFolder.h"
 #include "scene/SceneNode.h"
 #include "scene/TransformGizmo.h"
+#include "scene/TypeButton.h"
 
 class NodeGfx;
 class NodeTypeDesc;
@@ -155,6 +156,8 @@ class SceneManager {
   D3DXVECTOR3 KeptScale = D3DXVECTOR3(1, 1, 1);
   // The text the rename-folder dialog edits.
   char FolderNameBuffer[512] = {};
+  // One per node type, in registration order: the buttons that create them.
+  std::vector<TypeButton> TypeButtons;
   PickCandidate PickCandidates[PickCapacity] = {};
   int PickCount = 0;
   int PickIndex = -1;
@@ -173,6 +176,13 @@ class SceneManager {
   void ForEachNode(Visit visit);
   void RenderLevelEntries(const RenderQueueLevel& level, float dt, bool capture);
   void CreateHelperBuffers();
+  // The editor's type panels with their parameter rollouts (the tables are
+  // declared here, GUI or not), the material rollouts and the extension
+  // panels.
+  void BuildTypePanels();
+  // A tab per type category and a button per type in the type panel.
+  void BuildTypeButtons();
+  void AddTypeButton(NodeTypeDesc* descriptor);
   void DrawHelpers(bool helpers);
   void DrawSelectionBox(SceneNode* node);
   void DrawGizmo();

@@ -34,6 +34,11 @@ class Model : public SceneNode {
   // scale come back; all three scales go into the gizmo.
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // The panel "IDD_EMD": the mesh, the animation graph and the materials,
+  // the selected one's rollout with them.
+  void OnPanelEvent() override;
+  void OpenPanel(int show) override;
+  void ReadPanel() override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;
@@ -89,4 +94,24 @@ class Model : public SceneNode {
   void RenderMaterial(EmdMesh* mesh, int index);
   void SetViewParameters(const EffectHandle& effect) const;
   void RenderLit(EmdMesh* mesh, const EffectHandle& effect, int index);
+  // ---- Panel ----
+  ModelMaterial* SelectedMaterial();
+  void ShowSelectedRollout(int show);
+  // The template, draw-level and material lists with their selections.
+  void FillTemplateList();
+  void FillDrawLevels();
+  void FillMaterialList();
+  void OnPanelButtons();
+  void OnPanelLists();
+  void LoadMeshFromDialog();
+  void LoadAnimGraphFromDialog();
+  void SaveMaterialFromDialog();
+  void ChooseTemplate(int index);
+  void SelectMaterial(int index);
+  void ToggleSubMaterials();
+  // The unscaled mesh box's height as sx, no rotation, or its centre as the
+  // position, in the gizmo too.
+  void TakeOriginalSize();
+  void ResetRotation();
+  void TakeOriginalPosition();
 };

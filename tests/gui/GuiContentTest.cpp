@@ -3,11 +3,14 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "gui/GuiSkin.h"
+#include "gui/HslColour.h"
 #include "tools/guiskin/FontSheet.h"
 
 namespace {
@@ -118,6 +121,45 @@ TEST_F(GuiContent, TheLoadedWidthsAreTheAdvancesOfTheFont) {
     EXPECT_EQ(skin.font.widths[glyph], sheet.Advance(glyph)) << "glyph " << glyph;
   }
   EXPECT_EQ(skin.font.widths[skin.font.GlyphOf('i')] < skin.font.widths[skin.font.GlyphOf('W')], true);
+}
+
+// The palette's pixel under a point is the colour the picker picks there:
+// hue across, saturation down, lightness 0.5 (within the JPEG's error).
+TEST_F(GuiContent, TheColourPickersPicturesAreDrawn) {
+  int width = 0, height = 0, channels = 0;
+  unsigned char* palette = stbi_load("Data/GUI/Pallete.jpg", &width, &height, &channels, 3);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(width, 256);
+  EXPECT_EQ(height, 256);
+  int worst = 0;
+  for (int y = 2; y < 256; y += 9) {
+    for (int x = 2; x < 256; x += 9) {
+      RgbColour picked = HslToRgb(HslColour{(x + 0.5f) / 256, 1 - (y + 0.5f) / 256, 0.5f});
+      const unsigned char* pixel = palette + (y * 256 + x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        float expected = (c == 0 ? picked.red : c == 1 ? picked.green : picked.blue) * 255;
+        worst = std::max(worst, static_cast<int>(std::abs(pixel[c] - expected)));
+      }
+    }
+  }
+  EXPECT_LE(worst, 8);
+  stbi_image_free(palette);
+  for (const char* name : {"Data/GUI/Pointer.tga", "Data/GUI/ColorArrow.tga"}) {
+    SCOPED_TRACE(name);
+    unsigned char* mark = stbi_load(name, &width, &height, &channels, 4);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+    EXPECT_EQ(channels, 4);
+    int clear = 0, opaque = 0;
+    for (int i = 0; i < 16 * 16; ++i) {
+      clear += mark[i * 4 + 3] == 0;
+      opaque += mark[i * 4 + 3] == 255;
+    }
+    EXPECT_GT(clear, 40);
+    EXPECT_GT(opaque, 20);
+    stbi_image_free(mark);
+  }
 }
 
 }  // namespace

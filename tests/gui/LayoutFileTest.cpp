@@ -214,13 +214,14 @@ TEST_F(LayoutFile, FilesBecomeWidgets) {
          EXPECT_EQ(root.GetStyleById("nine"), 9);
          EXPECT_EQ(root.GetStyleById("three"), 3);
        }},
-      {"numbers that do not parse, or do not fit, read as 0", Loader::kPanels,
-       "Panel p 0 0 1 1 \"\" begin Static a x 1e99 5 6 zero 0 0 \"A\" end", "Panel p \"\"~ {Static a \"A\"}",
-       0,
+      {"numbers that do not parse, or do not fit a float, read as 0; beyond any screen they are bounded",
+       Loader::kPanels, "Panel p 0 0 1 1 \"\" begin Static a x 1e99 3e9 -1e30 zero 0 0 \"A\" end",
+       "Panel p \"\"~ {Static a \"A\"}", 0,
        [](GuiRoot& root) {
          EXPECT_EQ(root.GetXById("a"), 0.0f);
          EXPECT_EQ(root.GetYById("a"), 0.0f);
-         EXPECT_EQ(root.GetWidthById("a"), 5.0f);
+         EXPECT_EQ(root.GetWidthById("a"), 100000.0f);
+         EXPECT_EQ(root.GetHeightById("a"), -100000.0f);
          EXPECT_FALSE(root.GetJustifyById("a"));
        }},
       {"unknown words are skipped one at a time, so a misspelt entry's fields are too", Loader::kPanels,

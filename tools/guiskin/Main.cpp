@@ -1,12 +1,13 @@
 // Draws the GUI's skin and font into a folder laid out like Data/: the skin
 // picture and file written from one sprite table, the glyph sheet rasterised
-// from a TrueType font and the glyph widths.
+// from a TrueType font, the glyph widths and the colour picker's pictures.
 // Usage: guiskin <TrueType font> <output folder>
 #include <cstdio>
 #include <string>
 
 #include "tools/guiskin/FontSheet.h"
 #include "tools/guiskin/FontWidthWriter.h"
+#include "tools/guiskin/PickerPictures.h"
 #include "tools/guiskin/SkinAtlas.h"
 #include "tools/guiskin/SkinFileWriter.h"
 #include "tools/guiskin/SkinTable.h"
@@ -45,5 +46,8 @@ int main(int argc, char** argv) {
   ok = Report(SkinFileWriter::Write(gui + "/Skin.xml", SkinWidgets(), atlas), gui + "/Skin.xml") && ok;
   ok = Report(font.Picture().SavePng(gui + "/Font.png"), gui + "/Font.png") && ok;
   ok = Report(FontWidthWriter::Write(gui + "/FontWidth.txt", font), gui + "/FontWidth.txt") && ok;
+  ok = Report(PickerPictures::Palette().SaveJpeg(gui + "/Pallete.jpg"), gui + "/Pallete.jpg") && ok;
+  ok = Report(PickerPictures::Pointer().SaveTga(gui + "/Pointer.tga"), gui + "/Pointer.tga") && ok;
+  ok = Report(PickerPictures::Arrow().SaveTga(gui + "/ColorArrow.tga"), gui + "/ColorArrow.tga") && ok;
   return ok ? 0 : 1;
 }
