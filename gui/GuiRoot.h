@@ -76,6 +76,16 @@ class GuiRoot : public BaseWidget {
       Attach(parentWidget, new Widget(), widgetId, px, py, pw, ph, withListener);
     }
   }
+  // The same steps under a parent already found (none: nothing made),
+  // answering the new widget (none when the parent refused it): for callers
+  // that build many widgets into one parent and set each up as it is made,
+  // without looking the parent and the widget up by id every time.
+  template <class Widget>
+  BaseWidget* AddWidgetTo(BaseWidget* parentWidget, const char* widgetId, float px, float py, float pw,
+                          float ph, bool withListener) {
+    if (!parentWidget) return nullptr;
+    return Attach(parentWidget, new Widget(), widgetId, px, py, pw, ph, withListener);
+  }
   // A window on the root: id and skin first, then it joins the root; no listener.
   template <class Widget>
   void AddWindowWidget(const char* widgetId, float px, float py, float pw, float ph) {

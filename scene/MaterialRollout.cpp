@@ -6,10 +6,15 @@
 #include "engine/assets/MaterialTemplate.h"
 #include "gui/EditBox.h"
 #include "gui/GuiRoot.h"
+#include "gui/RollOut.h"
+#include "gui/Static.h"
 
 namespace {
 
+// The widgets report their events, as those of the named creating operations do.
+constexpr bool WithListener = true;
 constexpr int EnterEvent = 5;
+constexpr int DoubleClickEvent = 12;
 
 constexpr float RolloutWidth = 240.0f;
 constexpr float RowStep = 24.0f;
@@ -18,16 +23,19 @@ constexpr float ValueX = 100.0f;
 constexpr float WidgetWidth = 95.0f;
 constexpr float WidgetHeight = 18.0f;
 
-void AddValueWidget(const char* rolloutId, const MaterialParam& param, float y) {
+void AddValueWidget(BaseWidget* rollout, const MaterialParam& param, float y) {
   const char* id = param.widgetId;
   if (param.type == MaterialParam::TypeColor) {
-    g_GuiRoot.AddStatic(rolloutId, id, ValueX, y, WidgetWidth, WidgetHeight);
-    g_GuiRoot.SetShowImageById(id, true);
+    BaseWidget* swatch =
+        g_GuiRoot.AddWidgetTo<Static>(rollout, id, ValueX, y, WidgetWidth, WidgetHeight, WithListener);
+    if (swatch) swatch->SetShowImage(true);
   } else if (param.type == MaterialParam::TypeInt || param.type == MaterialParam::TypeFloat) {
-    g_GuiRoot.AddEditBox(rolloutId, id, ValueX, y, WidgetWidth, WidgetHeight);
-    g_GuiRoot.SetTextById(id, "0");
-    g_GuiRoot.SetStyleById(
-        id, param.type == MaterialParam::TypeInt ? EditBox::kUnsignedInteger : EditBox::kSignedDecimal);
+    BaseWidget* field =
+        g_GuiRoot.AddWidgetTo<EditBox>(rollout, id, ValueX, y, WidgetWidth, WidgetHeight, WithListener);
+    if (!field) return;
+    field->SetText("0");
+    field->SetStyle(param.type == MaterialParam::TypeInt ? EditBox::kUnsignedInteger
+                                                         : EditBox::kSignedDecimal);
   }
 }
 
@@ -44,12 +52,15 @@ void ShowParam(const MaterialParam& param, const char* id) {
   }
 }
 
-// Text that does not parse leaves the value as it was.
+// Text that does not parse leaves the value as it was; the colour picker
+// writes into a colour's four values while it is open.
 void ReadParam(MaterialParam& param, const char* id) {
   if (g_GuiRoot.IsEvent(id, EnterEvent)) {
     const char* text = g_GuiRoot.GetTextById(id);
     if (param.type == MaterialParam::TypeInt) sscanf(text, "%i", &param.intValue);
     if (param.type == MaterialParam::TypeFloat) sscanf(text, "%f", &param.floatValue);
+  } else if (param.type == MaterialParam::TypeColor && g_GuiRoot.IsEvent(id, DoubleClickEvent)) {
+    g_GuiRoot.OpenColorPicker(param.r, param.g, param.b, param.a);
   }
   if (param.type == MaterialParam::TypeColor) ShowParam(param, id);
 }
@@ -70,16 +81,19 @@ void ForEachShownParam(const MaterialTemplate& material, Values* values, Step st
 void MaterialRollout::BuildRollout(MaterialTemplate& material, const char* parentId) {
   material.NameRollout();
   const int count = MaterialValues::ClampCount(material.values.numparams);
-  g_GuiRoot.AddRollout(parentId, material.rolloutId, 0, 0, RolloutWidth, (count + 1) * RowStep);
-  g_GuiRoot.SetTextById(material.rolloutId, "Material properties");
-  g_GuiRoot.SetVisibleById(material.rolloutId, false);
+  BaseWidget* rollout = g_GuiRoot.AddWidgetTo<RollOut>(g_GuiRoot.FindWidget(parentId), material.rolloutId, 0,
+                                                       0, RolloutWidth, (count + 1) * RowStep, WithListener);
+  if (!rollout) return;
+  rollout->SetText("Material properties");
+  rollout->Hide();
   for (int i = 0; i < count; ++i) {
     const MaterialParam& param = material.values.params[i];
     char labelId[MaterialParam::WidgetIdSize];
     snprintf(labelId, sizeof labelId, "rollout_widgetmtl_%s%i", material.rolloutId, 2 * i);
-    g_GuiRoot.AddStatic(material.rolloutId, labelId, LabelX, i * RowStep + 2.0f, WidgetWidth, WidgetHeight);
-    g_GuiRoot.SetTextById(labelId, param.name);
-    AddValueWidget(material.rolloutId, param, i * RowStep);
+    BaseWidget* label = g_GuiRoot.AddWidgetTo<Static>(rollout, labelId, LabelX, i * RowStep + 2.0f,
+                                                      WidgetWidth, WidgetHeight, WithListener);
+    if (label) label->SetText(param.name);
+    AddValueWidget(rollout, param, i * RowStep);
   }
 }
 

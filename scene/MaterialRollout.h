@@ -16,8 +16,9 @@ class MaterialRollout {
   static void ShowRollout(const MaterialTemplate& material, int flag);
   // The current values in the widgets.
   static void ShowValues(const MaterialTemplate& material);
-  // This input step's Enter in a field into the current values; the
-  // swatches follow the colours.
+  // This input step's Enter in a field into the current values, or a
+  // double click on a swatch opening the colour picker on its colour; the
+  // swatches follow the colours, so they follow the picker live.
   static void ReadValues(MaterialTemplate& material);
 
   // The same for an instance, its values made current first; nothing

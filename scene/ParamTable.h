@@ -9,6 +9,7 @@
 
 #include "scene/ParamRecord.h"
 
+class BaseWidget;
 class SceneNode;
 class TextFileWriter;
 class TiXmlElement;
@@ -75,10 +76,11 @@ class ParamTable {
   void BindTo(SceneNode* node);
   // The rows from `first` on that share its group, in one rollout; the
   // index of the row after them.
-  int BuildRollout(const char* panelId, int first);
-  void AddValueWidget(const char* rolloutId, ParamRecord& row, float y);
+  int BuildRollout(BaseWidget* panel, const char* panelId, int first);
+  void AddValueWidget(BaseWidget* rollout, const ParamRecord& row, float y);
   void ShowRow(const ParamRecord& row);
   void TakeText(const ParamRecord& row);
+  void PickColor(const ParamRecord& row);
   void TakeClick(ParamRecord& row);
   void ChooseFile(ParamRecord& row);
 

@@ -5,16 +5,23 @@
 
 #include "engine/files/FileDialogs.h"
 #include "engine/render/RenderDevice.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/EditBox.h"
 #include "gui/GuiRoot.h"
+#include "gui/RollOut.h"
+#include "gui/Static.h"
 #include "scene/FileParam.h"
 #include "scene/ParamTable.h"
 #include "scene/SceneNode.h"
 
 namespace {
 
+// The widgets report their events, as those of the named creating operations do.
+constexpr bool WithListener = true;
 constexpr int ClickEvent = 2;
 constexpr int EnterEvent = 5;
+constexpr int DoubleClickEvent = 12;
 
 // The rollout's place and width in the panel; rows step down by RowStep.
 constexpr float RolloutWidth = 240.0f;
@@ -41,51 +48,58 @@ void ParamTable::BindTo(SceneNode* node) {
   BindAll();
 }
 
+// The panel is looked up once and each widget set up as it is made: a
+// table builds many widgets into a tree that holds every panel before it.
 void ParamTable::BuildRollouts(const char* panelId) {
   if (!panelId || !panelId[0]) return;
-  for (int first = 0; first < RowCount();) first = BuildRollout(panelId, first);
+  BaseWidget* panel = g_GuiRoot.FindWidget(panelId);
+  for (int first = 0; first < RowCount();) first = BuildRollout(panel, panelId, first);
 }
 
-int ParamTable::BuildRollout(const char* panelId, int first) {
+int ParamTable::BuildRollout(BaseWidget* panel, const char* panelId, int first) {
   char rolloutId[BaseWidget::IdLength];
   snprintf(rolloutId, sizeof rolloutId, "rollout_%s%i", panelId, first);
-  g_GuiRoot.AddRollout(panelId, rolloutId, 0, 0, RolloutWidth, RowCount() * 30.0f + 40.0f);
-  g_GuiRoot.SetTextById(rolloutId, rows_[first].group);
+  BaseWidget* rollout = g_GuiRoot.AddWidgetTo<RollOut>(panel, rolloutId, 0, 0, RolloutWidth,
+                                                       RowCount() * 30.0f + 40.0f, WithListener);
+  if (rollout) rollout->SetText(rows_[first].group);
   int row = first;
   for (int k = 0; row < RowCount() && strcmp(rows_[row].group, rows_[first].group) == 0; ++row, ++k) {
     // Two ids per row, counted over the whole table: the label's, then the value's.
     char labelId[BaseWidget::IdLength];
     snprintf(labelId, sizeof labelId, "rollout_widget_%s%i", panelId, 2 * row);
-    g_GuiRoot.AddStatic(rolloutId, labelId, LabelX, k * RowStep + 2.0f, WidgetWidth, WidgetHeight);
-    g_GuiRoot.SetTextById(labelId, rows_[row].name);
+    BaseWidget* label = g_GuiRoot.AddWidgetTo<Static>(rollout, labelId, LabelX, k * RowStep + 2.0f,
+                                                      WidgetWidth, WidgetHeight, WithListener);
+    if (label) label->SetText(rows_[row].name);
     snprintf(rows_[row].widgetId, sizeof rows_[row].widgetId, "rollout_widget_%s%i", panelId, 2 * row + 1);
-    AddValueWidget(rolloutId, rows_[row], k * RowStep);
+    AddValueWidget(rollout, rows_[row], k * RowStep);
   }
-  g_GuiRoot.SetHeightById(rolloutId, (row - first + 1) * RowStep);
+  if (rollout) rollout->SetHeight((row - first + 1) * RowStep);
   return row;
 }
 
-void ParamTable::AddValueWidget(const char* rolloutId, ParamRecord& row, float y) {
+void ParamTable::AddValueWidget(BaseWidget* rollout, const ParamRecord& row, float y) {
   const char* id = row.widgetId;
+  BaseWidget* value = nullptr;
   switch (row.kind) {
     case ParamBool:
-      g_GuiRoot.AddCheckBox(rolloutId, id, ValueX, y, WidgetWidth, WidgetHeight);
+      g_GuiRoot.AddWidgetTo<CheckBox>(rollout, id, ValueX, y, WidgetWidth, WidgetHeight, WithListener);
       break;
     case ParamInt:
     case ParamFloat:
     case ParamString:
-      g_GuiRoot.AddEditBox(rolloutId, id, ValueX, y, WidgetWidth, WidgetHeight);
-      g_GuiRoot.SetTextById(id, "0");
-      if (row.kind == ParamInt) g_GuiRoot.SetStyleById(id, EditBox::kUnsignedInteger);
-      if (row.kind == ParamFloat) g_GuiRoot.SetStyleById(id, EditBox::kSignedDecimal);
+      value = g_GuiRoot.AddWidgetTo<EditBox>(rollout, id, ValueX, y, WidgetWidth, WidgetHeight, WithListener);
+      if (!value) break;
+      value->SetText("0");
+      if (row.kind == ParamInt) value->SetStyle(EditBox::kUnsignedInteger);
+      if (row.kind == ParamFloat) value->SetStyle(EditBox::kSignedDecimal);
       break;
     case ParamColor:
-      g_GuiRoot.AddStatic(rolloutId, id, ValueX, y, WidgetWidth, WidgetHeight);
-      g_GuiRoot.SetShowImageById(id, true);
+      value = g_GuiRoot.AddWidgetTo<Static>(rollout, id, ValueX, y, WidgetWidth, WidgetHeight, WithListener);
+      if (value) value->SetShowImage(true);
       break;
     case ParamFile:
-      g_GuiRoot.AddButton(rolloutId, id, ValueX, y, WidgetWidth, WidgetHeight);
-      g_GuiRoot.SetCenterTextById(id, true);
+      value = g_GuiRoot.AddWidgetTo<Button>(rollout, id, ValueX, y, WidgetWidth, WidgetHeight, WithListener);
+      if (value) value->SetCenterText(true);
       break;
     default:
       break;
@@ -136,12 +150,20 @@ void ParamTable::HandleWidgetEvents(SceneNode* shown) {
     if (g_GuiRoot.IsEvent(row.widgetId, EnterEvent)) {
       TakeText(row);
       owner_->ApplyProperties();
+    } else if (g_GuiRoot.IsEvent(row.widgetId, DoubleClickEvent)) {
+      if (row.kind == ParamColor) PickColor(row);
     } else if (g_GuiRoot.IsEvent(row.widgetId, ClickEvent)) {
       TakeClick(row);
       owner_->ApplyProperties();
     }
     if (row.kind == ParamColor) ShowRow(row);
   }
+}
+
+// The picker writes into the row's four floats while it is open.
+void ParamTable::PickColor(const ParamRecord& row) {
+  float* channels = static_cast<float*>(row.value);
+  g_GuiRoot.OpenColorPicker(channels[0], channels[1], channels[2], channels[3]);
 }
 
 // Text that does not parse as a number gives 0.

@@ -17,6 +17,7 @@
 #include "scene/TransformGizmo.h"
 #include "scene/TypeButton.h"
 
+class BaseWidget;
 class NodeGfx;
 class NodeTypeDesc;
 class PostStage;
@@ -182,7 +183,7 @@ class SceneManager {
   void BuildTypePanels();
   // A tab per type category and a button per type in the type panel.
   void BuildTypeButtons();
-  void AddTypeButton(NodeTypeDesc* descriptor);
+  void AddTypeButton(NodeTypeDesc* descriptor, BaseWidget* typePanel);
   void DrawHelpers(bool helpers);
   void DrawSelectionBox(SceneNode* node);
   void DrawGizmo();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/assets/EffectManager.h"
+#include "gui/Button.h"
 #include "gui/GuiRoot.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/GfxTypeRegistry.h"
@@ -21,6 +22,8 @@ namespace {
 
 const char* const TypePanelId = "IDCP_TypePanel";
 const char* const ModelPanelId = "IDD_EMD";
+// The buttons report their events, as those of the named creating operations do.
+constexpr bool WithListener = true;
 
 // The type buttons: 75 x 26, 80 apart from x 10, at y 4 of their tab.
 constexpr float ButtonWidth = 75.0f;
@@ -66,29 +69,32 @@ void SceneManager::BuildTypePanels() {
   }
 }
 
+// Without the type panel (the screensaver) only the list is made.
 void SceneManager::BuildTypeButtons() {
   TypeButtons.clear();
+  BaseWidget* typePanel = g_GuiRoot.FindWidget(TypePanelId);
   NodeTypeRegistry& nodeTypes = NodeTypeRegistry::Instance();
-  for (int i = 0; i < nodeTypes.Count(); ++i) AddTypeButton(nodeTypes.DescAt(i));
+  for (int i = 0; i < nodeTypes.Count(); ++i) AddTypeButton(nodeTypes.DescAt(i), typePanel);
 }
 
-void SceneManager::AddTypeButton(NodeTypeDesc* descriptor) {
-  int sheets = 0;
-  BaseWidget* typePanel = g_GuiRoot.FindWidget(TypePanelId);
-  BaseWidget* sheet = FindCategorySheet(typePanel, descriptor->GetCategory(), sheets);
-  char sheetId[BaseWidget::IdLength];
-  if (sheet) {
-    snprintf(sheetId, sizeof sheetId, "%s", sheet->GetId());
-  } else {
-    snprintf(sheetId, sizeof sheetId, "NDPTabSheet%i", sheets);
-    g_GuiRoot.AddTabSheet(TypePanelId, sheetId);
-    g_GuiRoot.SetTextById(sheetId, descriptor->GetCategory());
-  }
+void SceneManager::AddTypeButton(NodeTypeDesc* descriptor, BaseWidget* typePanel) {
   TypeButton button = {};
   snprintf(button.ButtonId, sizeof button.ButtonId, "NDP_Button%i", static_cast<int>(TypeButtons.size()));
   snprintf(button.TypeKey, sizeof button.TypeKey, "%s", descriptor->GetKey());
-  const float x = g_GuiRoot.GetChildCountById(sheetId) * ButtonStep + FirstButtonX;
-  g_GuiRoot.AddButton(sheetId, button.ButtonId, x, ButtonY, ButtonWidth, ButtonHeight);
-  g_GuiRoot.SetTextById(button.ButtonId, descriptor->GetButtonCaption());
   TypeButtons.push_back(button);
+  if (!typePanel) return;
+  int sheets = 0;
+  BaseWidget* sheet = FindCategorySheet(typePanel, descriptor->GetCategory(), sheets);
+  if (!sheet) {
+    char sheetId[BaseWidget::IdLength];
+    snprintf(sheetId, sizeof sheetId, "NDPTabSheet%i", sheets);
+    g_GuiRoot.AddTabSheet(TypePanelId, sheetId);
+    sheet = g_GuiRoot.FindWidget(sheetId);
+    if (!sheet) return;
+    sheet->SetText(descriptor->GetCategory());
+  }
+  const float x = sheet->GetChildCount() * ButtonStep + FirstButtonX;
+  BaseWidget* made = g_GuiRoot.AddWidgetTo<Button>(sheet, button.ButtonId, x, ButtonY, ButtonWidth,
+                                                   ButtonHeight, WithListener);
+  if (made) made->SetText(descriptor->GetButtonCaption());
 }

@@ -15,15 +15,21 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
+#include "nodes/landscape/PanelPicture.h"
 #include "nodes/landscape/Terrain.h"
 #include "scene/EditorGui.h"
 #include "scene/GfxTypeDesc.h"
+#include "scene/NodePanel.h"
 #include "scene/RenderQueue.h"
 #include "scene/TransformGizmo.h"
 
 namespace {
 
 const char kPictureFolder[] = "Data/Textures/Decals/";
+const char kPanelId[] = "IDD_TerraDecals";
+const char kDecalList[] = "IDTDC_TexList";
+const char kAlphaSlider[] = "IDTDC_Alpha";
 const float kDegreesToRadians = 0.017453292f;
 
 class DecalsType : public GfxTypeDesc {
@@ -187,6 +193,47 @@ void Decals::SyncGizmo() {
   D3DXMatrixRotationY(&gizmo->Rotation, -decal.angle * kDegreesToRadians);
 }
 
+void Decals::OnPanelEvent() {
+  if (IsPanelPressed("IDTDC_Add")) {
+    AddDecal();
+    FillPanelLists();
+  }
+  if (IsPanelPressed("IDTDC_Del")) {
+    DeleteSelected();
+    FillPanelLists();
+  }
+  if (IsPanelPressed("IDTDC_Copy")) {
+    CopySelected();
+    FillPanelLists();
+  }
+  char picture[TextureHandle::NameLength];
+  if (IsPanelPressed("IDTDC_Load") && HasSelection() &&
+      ChoosePanelPicture(picture, sizeof picture, "Select Texture", "/Data/Textures/Decals/")) {
+    SetSelectedPicture(picture);
+    FillPanelLists();
+  }
+  // A selection outside the list selects no decal.
+  if (g_GuiRoot.IsEvent(kDecalList, kEventSelectionChanged)) {
+    const int chosen = g_GuiRoot.GetSelectionById(kDecalList);
+    selectedDecal = chosen >= 0 && chosen < static_cast<int>(decals.size()) ? chosen : -1;
+    FillPanelLists();
+    SyncGizmo();
+  }
+  if (g_GuiRoot.IsEvent(kAlphaSlider, kEventValueChanged) && HasSelection())
+    SetSelectedAlpha(static_cast<float>(g_GuiRoot.GetValueById(kAlphaSlider)) * 0.01f);
+}
+
+void Decals::OpenPanel(int show) {
+  g_GuiRoot.SetVisibleById(kPanelId, show != 0);
+  if (show) FillPanelLists();
+}
+
+void Decals::ReadPanel() {
+  g_GuiRoot.SetCheckedById("IDTDC_ED", editorBusy ? 1 : 0);
+  if (HasSelection())
+    g_GuiRoot.SetValueById(kAlphaSlider, static_cast<int>(decals[selectedDecal].alpha * 100.0f));
+}
+
 void Decals::OnEditorMouse(const MouseStep& step) {
   EditorGui& gui = EditorGui::Current();
   if (!selected || !g_InputDevice.IsMouseButtonDown(0) || gui.IsModal() || (gizmo && gizmo->IsDragging()) ||
@@ -195,7 +242,9 @@ void Decals::OnEditorMouse(const MouseStep& step) {
   D3DXMATRIX view, projection;
   g_RenderDevice.GetViewMatrix(view);
   g_RenderDevice.GetProjectionMatrix(projection);
-  if (PickAt(step.x, step.y, view, projection) >= 0) SyncGizmo();
+  if (PickAt(step.x, step.y, view, projection) < 0) return;
+  FillPanelLists();
+  SyncGizmo();
 }
 
 // The pictures stay loaded: the texture manager shares them by name with
@@ -306,4 +355,16 @@ int Decals::PickAt(float cursorX, float cursorY, const D3DXMATRIX& view, const D
   }
   if (picked >= 0) selectedDecal = picked;
   return picked;
+}
+
+bool Decals::HasSelection() const {
+  return selectedDecal >= 0 && selectedDecal < static_cast<int>(decals.size());
+}
+
+void Decals::FillPanelLists() {
+  g_GuiRoot.ClearItemsById(kDecalList);
+  for (const Decal& decal : decals) g_GuiRoot.AddItemById(kDecalList, decal.texture.name);
+  g_GuiRoot.SetSelectionById(kDecalList, selectedDecal);
+  g_GuiRoot.SetImageById("IDTDC_Tex", HasSelection() ? decals[selectedDecal].texture : TextureHandle());
+  g_GuiRoot.SetTextById("IDTDC_Load", HasSelection() ? decals[selectedDecal].texture.name : "Not Loaded");
 }

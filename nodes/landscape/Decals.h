@@ -31,6 +31,11 @@ class Decals : public NodeGfx {
   void ApplyGizmo() override;
   // Enabled only with the extension and a decal selected.
   void SyncGizmo() override;
+  // The panel "IDD_TerraDecals": add, copy, delete, the picture, the list
+  // and the opacity of the selected decal.
+  void OnPanelEvent() override;
+  void OpenPanel(int show) override;
+  void ReadPanel() override;
   // Picks a decal under a click over the scene.
   void OnEditorMouse(const MouseStep& step) override;
   void Release() override;
@@ -40,6 +45,9 @@ class Decals : public NodeGfx {
   // or with values that are no numbers gets none.
   void BuildDecal(Decal& decal);
   Terrain* GetTerrain() const;
+  // The list of decal pictures with the selection, the selected decal's
+  // picture and name.
+  void FillPanelLists();
 
   // The panel's operations on the list and the selected decal.
   void AddDecal();
@@ -51,6 +59,7 @@ class Decals : public NodeGfx {
   // given, lies within a quarter of its diagonal of the cursor (viewport
   // fractions); -1 for none. The selection follows a hit.
   int PickAt(float cursorX, float cursorY, const D3DXMATRIX& view, const D3DXMATRIX& projection);
+  bool HasSelection() const;
 
   std::vector<Decal> decals;
   int rebuildCounter = 0;

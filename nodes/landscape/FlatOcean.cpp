@@ -8,6 +8,7 @@
 #include "engine/render/MeshVertex.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
 #include "nodes/landscape/WaterGrid.h"
 #include "nodes/landscape/WaterSun.h"
 #include "scene/NodeTypeDesc.h"
@@ -126,6 +127,8 @@ void FlatOcean::Update(float dt, int code) {
   generator->Advance(dt);
   generator->Render();
 }
+
+void FlatOcean::OpenPanel(int show) { g_GuiRoot.SetVisibleById("IDD_FlatOcean", show != 0); }
 
 void FlatOcean::Release() { RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr); }
 

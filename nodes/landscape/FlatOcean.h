@@ -31,6 +31,8 @@ class FlatOcean : public SceneNode {
   void ApplyProperties() override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // Its values are all in the parameter rollouts.
+  void OpenPanel(int show) override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
   // The 25 vertices, for the capability the device answers.

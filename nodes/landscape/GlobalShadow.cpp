@@ -5,6 +5,7 @@
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
 #include "nodes/landscape/Terrain.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/RenderQueue.h"
@@ -79,6 +80,8 @@ void GlobalShadow::Render(float dt, int level) {
 }
 
 void GlobalShadow::SyncGizmo() { DisableGizmo(); }
+
+void GlobalShadow::OpenPanel(int show) { g_GuiRoot.SetVisibleById("IDD_TGlShadow", show != 0); }
 
 void GlobalShadow::Release() { RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry); }
 

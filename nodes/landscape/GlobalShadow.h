@@ -19,6 +19,7 @@ class GlobalShadow : public NodeGfx {
   void AttachTo(SceneNode* node) override;
   void Render(float dt, int level) override;
   void SyncGizmo() override;
+  void OpenPanel(int show) override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 

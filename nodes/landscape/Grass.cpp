@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,11 +16,15 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
+#include "gui/EditBox.h"
+#include "gui/GuiRoot.h"
+#include "nodes/landscape/PanelPicture.h"
 #include "nodes/landscape/Terrain.h"
 #include "platform/system/System.h"
 #include "scene/EditorGui.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/MarkerPlacement.h"
+#include "scene/NodePanel.h"
 #include "scene/RenderQueue.h"
 #include "scene/TransformGizmo.h"
 
@@ -29,6 +34,17 @@ const char kPictureFolder[] = "Data/Textures/Grass/";
 const int kTuftVertices = 12;
 const float kFarthestPick = 5000.0f;
 const float kMarkerScale = 0.5f;
+const char kPanelId[] = "IDD_TerraGrass";
+const char kPictureStart[] = "/Data/Textures/Grass/";
+const char kLayerList[] = "IDTG_TexList";
+const char kBrushSlider[] = "IDTG_Brush";
+// MinHgt, MaxHgt, MinWd and MaxWd, in this order.
+const char* const kSizeBoxes[] = {"IDTG_MinHgt", "IDTG_MaxHgt", "IDTG_MinWd", "IDTG_MaxWd"};
+
+float* SizesOf(GrassLayer& layer, int size) {
+  float* sizes[] = {&layer.MinHgt, &layer.MaxHgt, &layer.MinWd, &layer.MaxWd};
+  return sizes[size];
+}
 
 class GrassType : public GfxTypeDesc {
  public:
@@ -165,6 +181,51 @@ void Grass::DrawPickedPoint(const Terrain& terrain) const {
 
 void Grass::SyncGizmo() { DisableGizmo(); }
 
+void Grass::OnPanelEvent() {
+  char picture[TextureHandle::NameLength];
+  if (IsPanelPressed("IDTG_Add") &&
+      ChoosePanelPicture(picture, sizeof picture, "Select Texture", kPictureStart)) {
+    AddLayer(picture);
+    FillPanel();
+  }
+  if (IsPanelPressed("IDTG_Load") && HasSelection() &&
+      ChoosePanelPicture(picture, sizeof picture, "SelectTexture", kPictureStart)) {
+    SetSelectedPicture(picture);
+    FillPanel();
+  }
+  if (IsPanelPressed("IDTG_Del") && HasSelection()) {
+    DeleteSelectedLayer();
+    FillPanel();
+  }
+  // A selection outside the list selects no layer.
+  if (g_GuiRoot.IsEvent(kLayerList, kEventSelectionChanged)) {
+    const int chosen = g_GuiRoot.GetSelectionById(kLayerList);
+    selectedLayer = chosen >= 0 && chosen < static_cast<int>(layers.size()) ? chosen : -1;
+    FillPanel();
+    SyncGizmo();
+  }
+  if (g_GuiRoot.IsEvent(kBrushSlider, kEventValueChanged)) brush = g_GuiRoot.GetValueById(kBrushSlider);
+  // The boxes are read first, so the mesh shows the sizes just entered.
+  for (const char* box : kSizeBoxes) {
+    if (!g_GuiRoot.IsEvent(box, kEventEnter) || !HasSelection()) continue;
+    ReadSizes();
+    BuildLayerMesh(layers[selectedLayer]);
+  }
+}
+
+void Grass::OpenPanel(int show) {
+  g_GuiRoot.SetVisibleById(kPanelId, show != 0);
+  if (!show) return;
+  g_GuiRoot.SetRangeById(kBrushSlider, MaxDensity);
+  g_GuiRoot.SetValueById(kBrushSlider, brush);
+  FillPanel();
+}
+
+void Grass::ReadPanel() {
+  g_GuiRoot.SetCheckedById("IDTG_ED", editorBusy ? 1 : 0);
+  if (HasSelection()) ReadSizes();
+}
+
 void Grass::OnEditorMouse(const MouseStep& step) {
   if (!selected) return;
   Pick(step.x, step.y);
@@ -189,7 +250,37 @@ void Grass::Pick(float cursorX, float cursorY) {
   pickedRow = r;
 }
 
+void Grass::FillPanel() {
+  g_GuiRoot.ClearItemsById(kLayerList);
+  for (const GrassLayer& layer : layers) g_GuiRoot.AddItemById(kLayerList, layer.texture.name);
+  g_GuiRoot.SetSelectionById(kLayerList, selectedLayer);
+  const bool hasSelection = HasSelection();
+  g_GuiRoot.SetImageById("IDTG_Tex", hasSelection ? layers[selectedLayer].texture : TextureHandle());
+  g_GuiRoot.SetTextById("IDTG_Load", hasSelection ? layers[selectedLayer].texture.name : "Not Loaded");
+  for (int size = 0; size < 4; ++size) {
+    char text[32] = "";
+    if (hasSelection)
+      snprintf(text, sizeof text, "%4.3f", static_cast<double>(*SizesOf(layers[selectedLayer], size)));
+    g_GuiRoot.SetStyleById(kSizeBoxes[size], hasSelection ? EditBox::kUnsignedDecimal : EditBox::kReadOnly);
+    g_GuiRoot.SetTextById(kSizeBoxes[size], text);
+  }
+}
+
 void Grass::Release() { RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry); }
+
+bool Grass::HasSelection() const {
+  return selectedLayer >= 0 && selectedLayer < static_cast<int>(layers.size());
+}
+
+// "%f" of each box, 0 when it holds no finite number.
+void Grass::ReadSizes() {
+  for (int size = 0; size < 4; ++size) {
+    float value = 0;
+    if (sscanf(g_GuiRoot.GetTextById(kSizeBoxes[size]), "%f", &value) != 1 || !std::isfinite(value))
+      value = 0;
+    *SizesOf(layers[selectedLayer], size) = value;
+  }
+}
 
 void Grass::FollowGrid(GrassLayer& layer) const {
   Terrain* terrain = GetTerrain();

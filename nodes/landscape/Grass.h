@@ -29,6 +29,12 @@ class Grass : public NodeGfx {
   void Update(float dt, int code) override;
   void Render(float dt, int level) override;
   void SyncGizmo() override;
+  // The panel "IDD_TerraGrass": add, reload and delete layers, the layer
+  // list, the brush value and the selected layer's tuft sizes.
+  void OnPanelEvent() override;
+  void OpenPanel(int show) override;
+  // The edit flag's box; the selected layer's sizes from their boxes.
+  void ReadPanel() override;
   // While selected: the point under the cursor is picked, and a press over
   // the scene paints it with the brush value.
   void OnEditorMouse(const MouseStep& step) override;
@@ -51,6 +57,9 @@ class Grass : public NodeGfx {
   // The terrain point of the quad under the cursor, nearer than 5000
   // units; none when nothing is hit.
   void Pick(float cursorX, float cursorY);
+  // The layer list with its selection, and the selected layer's picture,
+  // name and sizes (read-only and empty without one).
+  void FillPanel();
 
   std::vector<GrassLayer> layers;
   int selectedLayer = -1;
@@ -65,4 +74,6 @@ class Grass : public NodeGfx {
   void FollowGrid(GrassLayer& layer) const;
   // The marker on the picked point.
   void DrawPickedPoint(const Terrain& terrain) const;
+  bool HasSelection() const;
+  void ReadSizes();
 };

@@ -9,6 +9,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
 #include "nodes/landscape/WaterGrid.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
@@ -138,6 +139,8 @@ void Ocean::Update(float dt, int code) {
   FillVertices(vertices);
   g_BufferManager.UnlockVertexBuffer(vertexBuffer);
 }
+
+void Ocean::OpenPanel(int show) { g_GuiRoot.SetVisibleById("IDD_Ocean", show != 0); }
 
 void Ocean::BeginPlay() {
   for (int value = 0; value < RampCount; ++value) {

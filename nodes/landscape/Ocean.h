@@ -76,6 +76,8 @@ class Ocean : public SceneNode {
   void ApplyProperties() override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // Its values are all in the parameter rollouts.
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;

@@ -7,12 +7,16 @@
 #include <cstring>
 
 #include "engine/assets/EffectManager.h"
+#include "engine/files/FileDialogs.h"
+#include "engine/files/LogFile.h"
 #include "engine/files/XmlValues.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
 #include "nodes/landscape/Ocean.h"
 #include "scene/GfxTypeDesc.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
 #include "scene/TransformGizmo.h"
@@ -23,6 +27,11 @@ namespace {
 const float kTwoPi = 6.28318531f;
 const float kPatches[3] = {-128.0f, 0.0f, 128.0f};
 const float kOriginPatch = -64.0f;
+const char kPanelId[] = "IDD_OceanProj";
+const char kFirstLayerButton[] = "IDD_OcPrjTex";
+const char kSecondLayerButton[] = "IDD_OcPrjTex2";
+const char kSecondLayerBox[] = "IDD_OcPrjU2";
+const char kTileBox[] = "IDD_OcPrjTile";
 
 void DrawEntry(NodeGfx* extension, float dt, int level) { extension->Render(dt, level); }
 
@@ -45,6 +54,14 @@ ProjTextureType type;
 template <size_t Size>
 void Copy(char (&target)[Size], const char* text) {
   snprintf(target, Size, "%s", text);
+}
+
+// A chosen name or folder longer than its field is cut, with a log line.
+template <size_t Size>
+void CopyChosen(char (&target)[Size], const char* text) {
+  if (strlen(text) >= Size)
+    g_Log.Write("Projected texture: %s cut to %i characters", text, static_cast<int>(Size) - 1);
+  Copy(target, text);
 }
 
 void SetBorder(DWORD mode) {
@@ -164,6 +181,31 @@ void ProjTexture::SyncGizmo() {
   D3DXMatrixRotationY(&gizmo->Rotation, -angle);
 }
 
+void ProjTexture::OnPanelEvent() {
+  if (IsPanelPressed(kFirstLayerButton) &&
+      ChooseLayer(first_layer_name, first_layer_path, first_layer_filter)) {
+    firstLayer = g_TextureManager.Load(first_layer_name, first_layer_path, true);
+    FillPanel();
+  }
+  if (IsPanelPressed(kSecondLayerButton) &&
+      ChooseLayer(second_layer_name, second_layer_path, second_layer_filter)) {
+    secondLayer = g_TextureManager.Load(second_layer_name, second_layer_path, true);
+    FillPanel();
+  }
+  if (IsPanelPressed(kSecondLayerBox)) use_secondLayer = !use_secondLayer;
+  if (g_GuiRoot.IsEvent(kTileBox, kEventEnter)) {
+    // 1 unless the box holds a finite number.
+    float tile = 1.0f;
+    if (sscanf(g_GuiRoot.GetTextById(kTileBox), "%f", &tile) != 1 || !std::isfinite(tile)) tile = 1.0f;
+    sec_layer_tile = tile;
+  }
+}
+
+void ProjTexture::OpenPanel(int show) {
+  g_GuiRoot.SetVisibleById(kPanelId, show != 0);
+  if (show) FillPanel();
+}
+
 void ProjTexture::Release() { RenderQueue::Instance().Remove(this, nullptr, &DrawEntry); }
 
 GfxTypeDesc* ProjTexture::GetDescriptor() { return &type; }
@@ -176,4 +218,22 @@ float ProjTexture::AxisAngle(float vx, float vz) {
 void ProjTexture::LoadLayers() {
   firstLayer = g_TextureManager.Load(first_layer_name, first_layer_path, true);
   secondLayer = g_TextureManager.Load(second_layer_name, second_layer_path, true);
+}
+
+void ProjTexture::FillPanel() {
+  g_GuiRoot.SetTextById(kFirstLayerButton, first_layer_name);
+  g_GuiRoot.SetTextById(kSecondLayerButton, second_layer_name);
+  g_GuiRoot.SetCheckedById(kSecondLayerBox, use_secondLayer ? 1 : 0);
+  char tile[32];
+  snprintf(tile, sizeof tile, "%4.2f", static_cast<double>(sec_layer_tile));
+  g_GuiRoot.SetTextById(kTileBox, tile);
+}
+
+bool ProjTexture::ChooseLayer(char (&name)[256], char (&path)[256], const char* filter) {
+  g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
+  char chosenName[kFileDialogBufferSize] = {}, chosenFolder[kFileDialogBufferSize] = {};
+  if (!ShowOpenFileDialog(chosenName, chosenFolder, "\\Data\\", filter, nullptr)) return false;
+  CopyChosen(name, chosenName);
+  CopyChosen(path, chosenFolder);
+  return true;
 }

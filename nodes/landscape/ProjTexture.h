@@ -24,6 +24,10 @@ class ProjTexture : public NodeGfx {
   // The gizmo places the picture: centre, size and angle.
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // The panel "IDD_OceanProj": both layers' pictures, the second layer's
+  // flag and its tile.
+  void OnPanelEvent() override;
+  void OpenPanel(int show) override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 
@@ -32,6 +36,7 @@ class ProjTexture : public NodeGfx {
   static float AxisAngle(float vx, float vz);
   // Both layers' textures from their names and folders.
   void LoadLayers();
+  void FillPanel();
 
   char first_layer_name[256] = "";
   char first_layer_path[256] = "";
@@ -48,4 +53,8 @@ class ProjTexture : public NodeGfx {
   float angle = 0.0f;
   float sec_layer_tile = 1.0f;
   Ocean* ocean = nullptr;
+
+ private:
+  // A file of the layer's filter under "Data"; false when cancelled.
+  bool ChooseLayer(char (&name)[256], char (&path)[256], const char* filter);
 };

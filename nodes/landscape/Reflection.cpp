@@ -1,5 +1,6 @@
 #include "nodes/landscape/Reflection.h"
 
+#include "gui/GuiRoot.h"
 #include "nodes/landscape/WaterReflection.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/NamedGroups.h"
@@ -38,6 +39,8 @@ void Reflection::AttachTo(SceneNode* node) {
 }
 
 void Reflection::SyncGizmo() { DisableGizmo(); }
+
+void Reflection::OpenPanel(int show) { g_GuiRoot.SetVisibleById("IDD_Reflection", show != 0); }
 
 void Reflection::Release() {
   if (parent) NamedGroups::Instance().Remove(parent, WaterReflection::Group);

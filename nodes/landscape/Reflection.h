@@ -12,6 +12,7 @@ class Reflection : public NodeGfx {
 
   void AttachTo(SceneNode* node) override;
   void SyncGizmo() override;
+  void OpenPanel(int show) override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 };

@@ -6,12 +6,16 @@
 #include <cstring>
 
 #include "engine/assets/EffectManager.h"
+#include "engine/files/FileDialogs.h"
 #include "engine/files/LogFile.h"
 #include "engine/files/XmlValues.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
+#include "nodes/landscape/PanelPicture.h"
 #include "scene/NamedGroups.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
 #include "scene/RenderQueue.h"
@@ -21,6 +25,10 @@ namespace {
 
 const char* const kSideFolder = "Data\\Textures\\SkyBox\\";
 const char* const kGroup = "SkyBox";
+const char kPanelId[] = "IDD_SkyBox";
+const char kSideList[] = "IDSB_Sides";
+const char* const kSideNames[SkyBoxMesh::SideCount] = {"Front Side", "Back Side", "Right Side",
+                                                       "Left Side",  "Up Side",   "Down Side"};
 
 class SkyBoxTable : public ParamTable {
  public:
@@ -135,6 +143,31 @@ void SkyBox::SyncGizmo() {
   gizmo->Rotation = rotation;
 }
 
+void SkyBox::OnPanelEvent() {
+  // The whole name: SetSide cuts it to the side's field, with its log line.
+  char picture[kFileDialogBufferSize];
+  if (IsPanelPressed("IDSB_Load") &&
+      ChoosePanelPicture(picture, sizeof picture, "Select Texture", "/Data/Textures/SkyBox/")) {
+    SetSide(selectedSide, picture);
+    ShowSelectedSide();
+  }
+  // A selection outside the six sides keeps the side shown.
+  if (g_GuiRoot.IsEvent(kSideList, kEventSelectionChanged)) {
+    const int chosen = g_GuiRoot.GetSelectionById(kSideList);
+    if (chosen >= 0 && chosen < SkyBoxMesh::SideCount) selectedSide = chosen;
+    ShowSelectedSide();
+  }
+}
+
+void SkyBox::OpenPanel(int show) {
+  g_GuiRoot.SetVisibleById(kPanelId, show != 0);
+  if (!show) return;
+  g_GuiRoot.ClearItemsById(kSideList);
+  for (const char* name : kSideNames) g_GuiRoot.AddItemById(kSideList, name);
+  g_GuiRoot.SetSelectionById(kSideList, selectedSide);
+  ShowSelectedSide();
+}
+
 void SkyBox::BeginPlay() { ramps.BeginPlay(power, nullptr); }
 
 void SkyBox::EndPlay() { ramps.EndPlay(power, nullptr); }
@@ -169,4 +202,9 @@ void SkyBox::DrawSides() {
     g_TextureManager.SetTexture(0, sides[side].texture);
     g_RenderDevice.DrawPrimitive(D3DPT_TRIANGLELIST, SkyBoxMesh::FirstVertex[side], 2);
   }
+}
+
+void SkyBox::ShowSelectedSide() {
+  g_GuiRoot.SetImageById("IDSB_Tex", sides[selectedSide].texture);
+  g_GuiRoot.SetTextById("IDSB_Load", sides[selectedSide].fileName);
 }

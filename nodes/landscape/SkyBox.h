@@ -31,6 +31,9 @@ class SkyBox : public SceneNode {
   // The gizmo turns the box about the eye; it never moves it.
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // The panel "IDD_SkyBox": the side list and the selected side's picture.
+  void OnPanelEvent() override;
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;
@@ -51,4 +54,6 @@ class SkyBox : public SceneNode {
 
  private:
   void DrawSides();
+  // The selected side's picture and file name in the panel.
+  void ShowSelectedSide();
 };

@@ -1,5 +1,6 @@
 #include "nodes/landscape/TerraHide.h"
 
+#include "gui/GuiRoot.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/SceneNode.h"
 
@@ -31,6 +32,8 @@ void TerraHide::AttachTo(SceneNode* node) {
   parent = node;
   if (node) node->hidden = true;
 }
+
+void TerraHide::OpenPanel(int show) { g_GuiRoot.SetVisibleById("IDD_TerraHide", show != 0); }
 
 // Shows the terrain again, even while another TerraHide stays attached.
 void TerraHide::Release() {

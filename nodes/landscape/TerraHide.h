@@ -10,6 +10,7 @@ class TerraHide : public NodeGfx {
   static GfxTypeDesc* Descriptor();
 
   void AttachTo(SceneNode* node) override;
+  void OpenPanel(int show) override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 };

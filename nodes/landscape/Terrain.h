@@ -44,6 +44,11 @@ class Terrain : public SceneNode {
   // Position, rotation and the uniform scale from the gizmo's x scale.
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // The panel "IDD_Terra": layers, brush and tool, grid rebuild and fog.
+  void OnPanelEvent() override;
+  void OpenPanel(int show) override;
+  // The tool boxes, the fog sliders, swatch and box from the values.
+  void ReadPanel() override;
   // The brush stroke: started by a press over the terrain (not over the
   // GUI), ended by the release of the left button.
   void OnEditorMouse(const MouseStep& step) override;
@@ -121,8 +126,11 @@ class Terrain : public SceneNode {
   // The fog's red, green or blue (0..2) from a 0..100 slider.
   void SetFogChannel(int channel, int sliderValue);
   void ToggleFog();
-  // "%f" of the text; 0 when it does not read.
+  // "%f" of the text; 0 when it does not read as a finite number.
   void SetFogDistance(const char* text);
+  // The layer list and the brush sizes with their selections, the current
+  // layer's picture and name.
+  void FillPanelLists();
 
   const LandCell& Cell(int c, int r) const { return cells[c + r * NumX]; }
   LandCell& Cell(int c, int r) { return cells[c + r * NumX]; }
@@ -165,4 +173,10 @@ class Terrain : public SceneNode {
   void DrawBrushOverlay();
   void PickEdgePoints(float cursorX, float cursorY);
   bool ChoosePicture(char* name);
+  // A click on a tool's box chooses the tool, or no tool when it is the
+  // current one.
+  void OnToolBox(const char* boxId, int tool);
+  void OnRebuildPressed();
+  void ShowTools();
+  void ShowGridBoxes();
 };

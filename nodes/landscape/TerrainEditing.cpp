@@ -266,7 +266,7 @@ void Terrain::ToggleFog() { isFogged = !isFogged; }
 
 void Terrain::SetFogDistance(const char* text) {
   float distance = 0;
-  if (!text || sscanf(text, "%f", &distance) != 1) distance = 0;
+  if (!text || sscanf(text, "%f", &distance) != 1 || !std::isfinite(distance)) distance = 0;
   fgDistance = distance;
 }
 

@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
 
 #include "engine/assets/PostEffectRegistry.h"
 #include "engine/files/LogFile.h"
 #include "engine/files/XmlValues.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
+#include "gui/GuiRoot.h"
+#include "gui/Slider.h"
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
+#include "nodes/logic/PanelFields.h"
 #include "scene/GizmoExchange.h"
 #include "scene/MarkerPlacement.h"
 #include "scene/NamedGroups.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
 #include "scene/RenderQueue.h"
@@ -33,12 +40,25 @@ const int KeyS = 31;
 const int KeyA = 30;
 const int KeyD = 32;
 const int KeyLeftShift = 42;
+const int KeyY = 21;
+const int KeyP = 25;
+const int ThumbMoved = 8;
+const int MarkMoved = 9;
+const float PanelFieldOfView = 75.0f;
+const char* const Timeline = "IDAS_TimeLine";
+const char* const TimelineWindow = "IDD_ANIMSCENETRACK";
 const float NearPlane = 0.05f;
 const float FarPlane = 10000.0f;
 const float PitchLimit = 88.0f;
 // The free flight's heading in radians per degree, as the flight was tuned.
 const float FlightRadiansPerDegree = 0.017444444f;
 const float FastFlight = 5.0f;
+
+// The timeline slider itself, to keep a dragged mark with its key.
+Slider* TimelineSlider() {
+  BaseWidget* widget = g_GuiRoot.FindWidget(Timeline);
+  return widget && std::strcmp(widget->GetTypeName(), "Slider") == 0 ? static_cast<Slider*>(widget) : nullptr;
+}
 
 void PreviewEntry(SceneNode* node, float dt, int level) { static_cast<AnimScene*>(node)->EditorPreview(dt); }
 
@@ -119,6 +139,8 @@ void AnimScene::Init() {
   NamedGroups::Instance().Add(this, "AnimScene");
 }
 
+void AnimScene::ApplyProperties() { g_GuiRoot.SetRangeById(Timeline, Num_Frames); }
+
 void AnimScene::SaveProperties(TextFileWriter& writer) {
   for (const AnimSceneKey& key : keys) {
     writer.WriteIndented(5, "<Key>\n");
@@ -163,15 +185,48 @@ void AnimScene::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition | GizmoRotatio
 
 void AnimScene::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition | GizmoRotation); }
 
-// While looking through the node, its box and the gizmo are off.
+void AnimScene::OnPanelEvent() {
+  if (!selected) return;
+  if (!preview && IsPanelPressed("IDAS_KeyAdd")) {
+    AddKeyAtSlider();
+    MoveToSliderTime();
+  } else if (!preview && IsPanelPressed("IDAS_KeyDel")) {
+    DeleteKeyAtSlider();
+    MoveToSliderTime();
+  } else if (IsPanelPressed("IDAS_Play")) {
+    SetPreview(!preview);
+  } else if (!preview && g_GuiRoot.IsEvent(Timeline, ThumbMoved)) {
+    MoveToSliderTime();
+  } else if (!preview && g_GuiRoot.IsEvent(Timeline, MarkMoved)) {
+    TakeMarkTimes();
+  }
+  char shown[32];
+  snprintf(shown, sizeof shown, "%i/%i", g_GuiRoot.GetValueById(Timeline), Num_Frames);
+  g_GuiRoot.SetTextById("IDAS_Time", shown);
+}
+
+void AnimScene::OpenPanel(int show) {
+  ShowNodePanel("IDD_AnimScene", show);
+  ShowNodePanel(TimelineWindow, show);
+  g_GuiRoot.SetRangeById(Timeline, Num_Frames);
+  ShowMarks();
+  MoveToSliderTime();
+  PlaceTimeline();
+  SetPreview(false);
+  SetLookThrough(false);
+  g_RenderDevice.SetPerspective(PanelFieldOfView, NearPlane, FarPlane);
+  MoveToSliderTime();
+}
+
 void AnimScene::OnEditorKeys() {
   if (!selected) return;
-  if (IsEditorKeyStruck(KeyF12)) {
-    lookThrough = !lookThrough;
-    boxShown = !lookThrough;
-    if (gizmo) gizmo->Enabled = !lookThrough;
+  if (IsEditorKeyStruck(KeyF12)) SetLookThrough(!lookThrough);
+  if (IsEditorKeyStruck(KeySpace)) SetPreview(!preview);
+  if (IsEditorKeyStruck(KeyY)) DeleteKeyAtSlider();
+  if (IsEditorKeyStruck(KeyP)) {
+    if (lookThrough) TakeEditorCamera();
+    AddKeyAtSlider();
   }
-  if (IsEditorKeyStruck(KeySpace)) preview = !preview;
 }
 
 void AnimScene::Release() {
@@ -188,6 +243,7 @@ void AnimScene::EditorPreview(float dt) {
   if (preview) {
     currentTime += FramesPerSecond * dt;
     if (currentTime > Num_Frames) currentTime -= Num_Frames;
+    g_GuiRoot.SetValueById(Timeline, static_cast<int>(currentTime));
     SetTime(currentTime);
   }
   if (!lookThrough) return;
@@ -235,7 +291,9 @@ void AnimScene::SetTime(float t) {
     BlendKeys(g, t);
   }
   AnglesFromRotation(rotation, D3DXVECTOR3(0, 0, 1), yaw, pitch);
-  if (selected) SyncGizmo();
+  if (!selected) return;
+  animSceneType.table.UpdateWidgets(this);
+  SyncGizmo();
 }
 
 void AnimScene::BlendKeys(int g, float t) {
@@ -299,6 +357,29 @@ void AnimScene::DeleteKeyAtTime(float t) {
   AfterKeyEdit();
 }
 
+void AnimScene::AddKeyAtSlider() {
+  currentTime = static_cast<float>(g_GuiRoot.GetValueById(Timeline));
+  AddKeyAtTime(currentTime);
+  ShowMarks();
+}
+
+void AnimScene::DeleteKeyAtSlider() {
+  currentTime = static_cast<float>(g_GuiRoot.GetValueById(Timeline));
+  DeleteKeyAtTime(currentTime);
+  ShowMarks();
+}
+
+void AnimScene::SetPreview(bool on) {
+  preview = on;
+  if (on) currentTime = static_cast<float>(g_GuiRoot.GetValueById(Timeline));
+}
+
+void AnimScene::SetLookThrough(bool on) {
+  lookThrough = on;
+  boxShown = !on;
+  if (gizmo) gizmo->Enabled = !on;
+}
+
 void AnimScene::AfterKeyEdit() {
   BuildPathFromKeys();
   SetTime(currentTime);
@@ -332,4 +413,63 @@ void AnimScene::Publish() {
   ViewCamera::alpha = yaw;
   ViewCamera::betta = pitch;
   ApplyCamera();
+}
+
+void AnimScene::MoveToSliderTime() {
+  currentTime = static_cast<float>(g_GuiRoot.GetValueById(Timeline));
+  SetTime(currentTime);
+}
+
+void AnimScene::ShowMarks() {
+  g_GuiRoot.ClearMarksById(Timeline);
+  for (const AnimSceneKey& key : keys) g_GuiRoot.AddMarkById(Timeline, static_cast<int>(key.time));
+}
+
+// Marks may pass one another and meet, which would leave keys out of order
+// or two at one time (a segment of no length); both break the path. Keys
+// read from a file within one frame of each other share a mark; then the
+// marks do not stand for the keys one by one and only the order is mended.
+void AnimScene::TakeMarkTimes() {
+  size_t marks = 0;
+  while (g_GuiRoot.GetMarkById(Timeline, static_cast<int>(marks)) >= 0) ++marks;
+  for (size_t i = 0; marks == keys.size() && i < keys.size(); ++i)
+    keys[i].time = static_cast<float>(g_GuiRoot.GetMarkById(Timeline, static_cast<int>(i)));
+  const std::vector<int> order = SortKeysAFrameApart();
+  ShowMarks();
+  Slider* slider = TimelineSlider();
+  if (slider && slider->DraggedMark >= 0) {
+    auto moved = std::find(order.begin(), order.end(), slider->DraggedMark);
+    if (moved != order.end()) slider->DraggedMark = static_cast<int>(moved - order.begin());
+  }
+  BuildPathFromKeys();
+  MoveToSliderTime();
+}
+
+std::vector<int> AnimScene::SortKeysAFrameApart() {
+  std::vector<int> order(keys.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return keys[a].time < keys[b].time; });
+  std::vector<AnimSceneKey> sorted;
+  for (int index : order) sorted.push_back(keys[index]);
+  for (size_t i = 1; i < sorted.size(); ++i)
+    sorted[i].time = std::max(sorted[i].time, sorted[i - 1].time + 1.0f);
+  keys = sorted;
+  return order;
+}
+
+// At x 0 with its foot on the foot of the area the panels stand in: a
+// widget shows only inside its parent.
+void AnimScene::PlaceTimeline() {
+  BaseWidget* window = g_GuiRoot.FindWidget(TimelineWindow);
+  BaseWidget* area = window ? window->GetParent() : nullptr;
+  if (!area) return;
+  const float areaHeight = area->GetHeight() - area->marginTop - area->marginBottom;
+  g_GuiRoot.SetXById(TimelineWindow, 0);
+  g_GuiRoot.SetYById(TimelineWindow, areaHeight - window->GetHeight());
+}
+
+void AnimScene::TakeEditorCamera() {
+  SetPosition(ViewCamera::xc, ViewCamera::yc, ViewCamera::zc);
+  RotationFromAngles(ViewCamera::alpha, ViewCamera::betta, rotation);
+  SyncGizmo();
 }

@@ -19,11 +19,20 @@ class AnimScene : public SceneNode {
   static constexpr int FramesPerSecond = 10;
 
   void Init() override;
+  // The timeline's range follows Num_Frames.
+  void ApplyProperties() override;
   void SaveProperties(TextFileWriter& writer) override;
   void LoadProperties(const TiXmlElement* properties) override;
   void Render(float dt, int level) override;
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // While selected: key add and delete at the timeline, the preview, the
+  // timeline's thumb and marks (not during the preview), and the time shown.
+  void OnPanelEvent() override;
+  // Both windows shown or hidden; the timeline holds the shot's range and a
+  // mark per key, and stands at the foot of the panel area; preview and
+  // look-through end, the box and the gizmo come back, the lens is 75 degrees.
+  void OpenPanel(int show) override;
   void OnEditorKeys() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
@@ -40,6 +49,13 @@ class AnimScene : public SceneNode {
   // from the node's current values; false when the shot is full.
   bool AddKeyAtTime(float t);
   void DeleteKeyAtTime(float t);
+  // A key at the timeline's value (its marks follow the keys).
+  void AddKeyAtSlider();
+  void DeleteKeyAtSlider();
+  // Starting the preview sets the time to the timeline's value.
+  void SetPreview(bool on);
+  // While looking through the node, its box and the gizmo are off.
+  void SetLookThrough(bool on);
 
   SplinePath path;
   bool lookThrough = false;
@@ -59,4 +75,16 @@ class AnimScene : public SceneNode {
   void FreeFlight(float dt);
   void Publish();
   void AfterKeyEdit();
+  // The timeline's value becomes the time and the scene moves to it.
+  void MoveToSliderTime();
+  // A mark per key time, in key order, so that mark i is key i.
+  void ShowMarks();
+  // The keys take their marks' times, sorted by time and kept a frame
+  // apart; a mark being dragged stays with its key.
+  void TakeMarkTimes();
+  // The keys in time order, each at least a frame after the one before;
+  // answers the old index of each key in its new place.
+  std::vector<int> SortKeysAFrameApart();
+  void PlaceTimeline();
+  void TakeEditorCamera();
 };

@@ -7,6 +7,7 @@
 #include "nodes/logic/CameraPathReader.h"
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
+#include "nodes/logic/PanelFields.h"
 #include "platform/system/System.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
@@ -97,6 +98,11 @@ void AnimatedCamera::Update(float dt, int code) {
   SceneNode::Update(dt, code);
   if (lookThrough && !keys.empty()) LookThrough(dt);
   marker.Place(*this, false);
+}
+
+void AnimatedCamera::OpenPanel(int show) {
+  ShowNodePanel("IDD_AnimatedCamera", show);
+  lookThrough = false;
 }
 
 void AnimatedCamera::OnEditorKeys() {

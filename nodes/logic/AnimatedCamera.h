@@ -19,6 +19,8 @@ class AnimatedCamera : public SceneNode {
   void ApplyProperties() override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // Shows or hides the panel; the camera is no longer looked through.
+  void OpenPanel(int show) override;
   void OnEditorKeys() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

@@ -5,6 +5,7 @@
 
 #include "engine/input/InputDevice.h"
 #include "engine/render/RenderMath.h"
+#include "nodes/logic/PanelFields.h"
 #include "platform/dinput/DInput.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
@@ -113,6 +114,8 @@ void BC_GameCore::Update(float dt, int code) {
   carX += dt * std::sin(radians) * speed;
   carY -= dt * std::cos(radians) * speed;
 }
+
+void BC_GameCore::OpenPanel(int show) { ShowNodePanel("IDD_BC", show); }
 
 // The cursor's viewport fractions put on the 1024 x 768 screen the car
 // lives on, whatever the window's size.

@@ -22,6 +22,7 @@ class BC_GameCore : public SceneNode {
   // The car keeps its own place: the gizmo is neither filled nor read.
   void ApplyGizmo() override {}
   void SyncGizmo() override {}
+  void OpenPanel(int show) override;
   void OnEditorMouse(const MouseStep& step) override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

@@ -2,13 +2,19 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include "engine/files/XmlValues.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
+#include "gui/GuiRoot.h"
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
+#include "nodes/logic/PanelFields.h"
 #include "nodes/logic/PathOwnerEditing.h"
+#include "nodes/logic/PathPanel.h"
 #include "scene/NamedGroups.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
 #include "scene/TransformGizmo.h"
@@ -21,6 +27,9 @@ const int KeyF12 = 88;
 const float DefaultFieldOfView = 60.0f;
 const float NearPlane = 0.05f;
 const float FarPlane = 10000.0f;
+const float NarrowestFieldOfView = 5.0f;
+const float WidestFieldOfView = 120.0f;
+const PathPanel panel("IDCT_", true);
 
 class CameraTrackType : public NodeTypeDesc {
  public:
@@ -98,13 +107,41 @@ void CameraTrack::SyncGizmo() {
   path.SyncGizmo(gizmo);
 }
 
+void CameraTrack::OnPanelEvent() {
+  if (panel.RunButtons(path)) {
+    RefreshPanel();
+    SyncGizmo();
+  } else if (IsPanelPressed("IDCT_Tst")) {
+    ToggleLookThrough();
+  }
+  ReadPanelText("IDCT_ESTRG", cStartTriger);
+  ReadPanelText("IDCT_EETRG", cEndTriger);
+}
+
+void CameraTrack::OpenPanel(int show) {
+  ShowNodePanel("IDD_CameraTrack", show);
+  RefreshPanel();
+  panel.PrepareCheckBoxes();
+  Restart(0);
+  ShowPanelNumber("IDCT_EFOV", FOV);
+  g_GuiRoot.SetTextById("IDCT_ESTRG", cStartTriger);
+  g_GuiRoot.SetTextById("IDCT_EETRG", cEndTriger);
+}
+
+void CameraTrack::ReadPanel() {
+  panel.Read(path);
+  FOV = std::clamp(ReadPanelNumber("IDCT_EFOV"), NarrowestFieldOfView, WidestFieldOfView);
+}
+
 void CameraTrack::OnEditorMouse(const MouseStep& step) {
-  if (selected && PickOnPath(path, step, gizmo)) SyncGizmo();
+  if (!selected || !PickOnPath(path, step, gizmo)) return;
+  RefreshPanel();
+  SyncGizmo();
 }
 
 void CameraTrack::OnEditorKeys() {
   if (!selected) return;
-  RunPathKeys(*this, path, true);
+  if (RunPathKeys(*this, path, true)) RefreshPanel();
   if (IsEditorKeyStruck(KeyF12)) ToggleLookThrough();
 }
 
@@ -135,3 +172,5 @@ void CameraTrack::ToggleLookThrough() {
   SyncGizmo();
   g_RenderDevice.SetPerspective(lookThrough ? FOV : DefaultFieldOfView, NearPlane, FarPlane);
 }
+
+void CameraTrack::RefreshPanel() { panel.Refresh(path); }

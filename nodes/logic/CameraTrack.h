@@ -20,6 +20,12 @@ class CameraTrack : public SceneNode {
   void ApplyGizmo() override;
   // Enabled only while selected and not looked through.
   void SyncGizmo() override;
+  // The path buttons, then the trigger names from their fields.
+  void OnPanelEvent() override;
+  // Shows or hides the panel, restarts the path and shows the lens and triggers.
+  void OpenPanel(int show) override;
+  // The selected key's fields, the check boxes and the FOV (5..120).
+  void ReadPanel() override;
   void OnEditorMouse(const MouseStep& step) override;
   void OnEditorKeys() override;
   void Release() override;
@@ -42,4 +48,7 @@ class CameraTrack : public SceneNode {
   char cEndTriger[TrigerSize] = {};
   float FOV = 60.0f;
   bool lookThrough = false;
+
+ private:
+  void RefreshPanel();
 };

@@ -3,6 +3,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
 #include "nodes/logic/ClockReading.h"
+#include "nodes/logic/PanelFields.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -111,6 +112,8 @@ void Clock2D::Render(float dt, int level) {
     quad.DrawTurned(secondHand, x, pos_y, width, Size, now.second * 6.0f);
   WidgetQuad::EndPictures();
 }
+
+void Clock2D::OpenPanel(int show) { ShowNodePanel("IDD_Clock2D", show); }
 
 void Clock2D::Release() { RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr); }
 

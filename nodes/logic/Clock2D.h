@@ -19,6 +19,7 @@ class Clock2D : public SceneNode {
   void Init() override;
   void ApplyProperties() override;
   void Render(float dt, int level) override;
+  void OpenPanel(int show) override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
 

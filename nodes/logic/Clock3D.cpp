@@ -1,6 +1,7 @@
 #include "nodes/logic/Clock3D.h"
 
 #include "nodes/logic/ClockReading.h"
+#include "nodes/logic/PanelFields.h"
 #include "scene/CommandDelivery.h"
 #include "scene/GizmoExchange.h"
 #include "scene/NodeTypeDesc.h"
@@ -95,6 +96,8 @@ void Clock3D::ApplyGizmo() {
 void Clock3D::SyncGizmo() {
   if (freeToMove) PutIntoGizmo(*this, GizmoPosition | GizmoRotation);
 }
+
+void Clock3D::OpenPanel(int show) { ShowNodePanel("IDD_Clock3D", show); }
 
 NodeTypeDesc* Clock3D::GetDescriptor() { return &type; }
 

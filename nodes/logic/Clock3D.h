@@ -18,6 +18,7 @@ class Clock3D : public SceneNode {
   void Update(float dt, int code) override;
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  void OpenPanel(int show) override;
   NodeTypeDesc* GetDescriptor() override;
   // Places the hand at the clock: its offset along the hand, turned back
   // about the clock's X axis by the angle (radians), then by the clock's

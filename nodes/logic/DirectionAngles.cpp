@@ -40,3 +40,12 @@ void AnglesFromOrientation(const D3DXQUATERNION& orientation, const D3DXVECTOR3&
   D3DXMatrixRotationQuaternion(&rotation, &orientation);
   AnglesFromRotation(rotation, axis, yaw, pitch);
 }
+
+void RotationFromAngles(float yaw, float pitch, D3DXMATRIX& rotation) {
+  const float a = yaw * DegreesToRadiansFactor;
+  const float b = pitch * DegreesToRadiansFactor;
+  const D3DXVECTOR3 direction(std::cos(b) * std::cos(a), std::sin(b), std::cos(b) * std::sin(a));
+  D3DXMATRIX view;
+  BuildLookAtMatrix(view, D3DXVECTOR3(0, 0, 0), direction, D3DXVECTOR3(0, 1, 0));
+  D3DXMatrixInverse(&rotation, nullptr, &view);
+}

@@ -17,3 +17,6 @@ void AnglesFromRotation(const D3DXMATRIX& rotation, const D3DXVECTOR3& axis, flo
 // The same for the orientation quaternion.
 void AnglesFromOrientation(const D3DXQUATERNION& orientation, const D3DXVECTOR3& axis, float& yaw,
                            float& pitch);
+// The rotation of a camera looking along the heading and elevation (degrees)
+// with up (0, 1, 0): the inverse of the look-at matrix from the origin.
+void RotationFromAngles(float yaw, float pitch, D3DXMATRIX& rotation);

@@ -6,8 +6,11 @@
 
 #include "engine/files/TextFileWriter.h"
 #include "engine/files/XmlValues.h"
+#include "gui/GuiRoot.h"
+#include "nodes/logic/PanelFields.h"
 #include "nodes/logic/TrigerSending.h"
 #include "scene/NamedGroups.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -16,6 +19,8 @@
 namespace {
 
 const int kIndent = 5;
+const int kSelectionChanged = 10;
+const int kToggleStyle = 2;
 
 class DualTrigerParamTable : public ParamTable {
  public:
@@ -126,6 +131,36 @@ void DualTriger::SetActive(bool on) {
   phase = 0;
 }
 
+void DualTriger::OnPanelEvent() {
+  if (IsPanelPressed("IDDTRG_SendBoth")) {
+    SendBothCmd = !SendBothCmd;
+  } else if (IsPanelPressed("IDDTRG_Add")) {
+    targets.push_back(Target{});
+    selectedTarget = static_cast<int>(targets.size()) - 1;
+    RefreshPanelList();
+  } else if (IsPanelPressed("IDdTRG_Del")) {
+    if (selectedTarget >= 0 && selectedTarget < static_cast<int>(targets.size()))
+      targets.erase(targets.begin() + selectedTarget);
+    selectedTarget = -1;
+    RefreshPanelList();
+  } else if (g_GuiRoot.IsEvent("IDDTRG_CList", kSelectionChanged)) {
+    selectedTarget = g_GuiRoot.GetSelectionById("IDDTRG_CList");
+    RefreshPanelList();
+  }
+}
+
+void DualTriger::OpenPanel(int show) {
+  ShowNodePanel("IDD_DualTriger", show);
+  RefreshPanelList();
+  g_GuiRoot.SetStyleById("IDDTRG_SendBoth", kToggleStyle);
+}
+
+void DualTriger::ReadPanel() {
+  if (selectedTarget >= 0 && selectedTarget < static_cast<int>(targets.size()))
+    ReadPanelText("IDDTRG_Node", targets[selectedTarget].Node);
+  g_GuiRoot.SetCheckedById("IDDTRG_SendBoth", SendBothCmd);
+}
+
 void DualTriger::BeginPlay() {
   countdown = delay1;
   targetIndex = 0;
@@ -158,6 +193,15 @@ void DualTriger::Fire() {
     return;
   }
   NextTarget();
+}
+
+void DualTriger::RefreshPanelList() {
+  g_GuiRoot.ClearItemsById("IDDTRG_CList");
+  for (const Target& target : targets)
+    g_GuiRoot.AddItemById("IDDTRG_CList", target.Node[0] ? target.Node : "Not set");
+  const bool chosen = selectedTarget >= 0 && selectedTarget < static_cast<int>(targets.size());
+  g_GuiRoot.SetSelectionById("IDDTRG_CList", chosen ? selectedTarget : -1);
+  g_GuiRoot.SetTextById("IDDTRG_Node", chosen ? targets[selectedTarget].Node : "");
 }
 
 void DualTriger::Send(int which, int target) {

@@ -23,10 +23,19 @@ class DualTriger : public SceneNode {
   void LoadProperties(const TiXmlElement* properties) override;
   void Update(float dt, int code) override;
   void SetActive(bool active) override;
+  // The both-commands flag, and Add, Delete and the selection of the targets.
+  void OnPanelEvent() override;
+  // Shows or hides the panel; the both-commands check box becomes a toggle.
+  void OpenPanel(int show) override;
+  // The field into the selected target (cut to the field); the check box
+  // shows the both-commands flag.
+  void ReadPanel() override;
   void BeginPlay() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
   virtual void Fire();
+  // Every target's name (or "Not set"), the selected one in its field.
+  virtual void RefreshPanelList();
 
   char cmd1_name[256] = {};
   char cmd1_p[5][256] = {};

@@ -2,16 +2,20 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/files/XmlValues.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
+#include "gui/GuiRoot.h"
+#include "nodes/logic/PanelFields.h"
 #include "nodes/logic/PathOwnerEditing.h"
 #include "nodes/logic/Track.h"
 #include "scene/CommandDelivery.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/NamedGroups.h"
+#include "scene/NodePanel.h"
 #include "scene/RenderQueue.h"
 #include "scene/SceneManager.h"
 #include "scene/SceneState.h"
@@ -22,6 +26,12 @@ namespace {
 const int RenderLevel = 1;
 const float ActionSphereRadius = 0.45f;
 const D3DCOLOR ActionSphereColour = 0xAAFFFF00;
+const int SelectionChanged = 10;
+const int ComboSelectionMade = 11;
+const int SliderMoved = 8;
+// Slider units to degrees of Rotate.
+const float DegreesPerStep = 3.6f;
+const int ToggleStyle = 2;
 
 // Activates the node of that Name; nothing for an empty name or no match.
 void Fire(const char* name) {
@@ -111,6 +121,51 @@ void GFXTrack::Render(float dt, int level) {
 
 void GFXTrack::SyncGizmo() { DisableGizmo(); }
 
+void GFXTrack::OnPanelEvent() {
+  if (IsPanelPressed("IDGFTR_Add")) {
+    actions.push_back(TrackAction());
+    selectedAction = static_cast<int>(actions.size()) - 1;
+    RefreshActionList();
+  } else if (IsPanelPressed("IDGFTR_Del")) {
+    if (selectedAction >= 0 && selectedAction < static_cast<int>(actions.size()))
+      actions.erase(actions.begin() + selectedAction);
+    selectedAction = -1;
+    RefreshActionList();
+  } else if (g_GuiRoot.IsEvent("IDGFTR_CList", SelectionChanged)) {
+    selectedAction = g_GuiRoot.GetSelectionById("IDGFTR_CList");
+    RefreshActionList();
+  } else if (IsPanelPressed("IDGFTR_Tst")) {
+    ToggleTest();
+  } else if (g_GuiRoot.IsEvent("IDGFTRName", SelectionChanged) ||
+             g_GuiRoot.IsEvent("IDGFTRName", ComboSelectionMade)) {
+    const int chosen = g_GuiRoot.GetSelectionById("IDGFTRName");
+    snprintf(TrackName, sizeof TrackName, "%s",
+             chosen < 0 ? "" : g_GuiRoot.GetItemById("IDGFTRName", chosen));
+  } else if (g_GuiRoot.IsEvent("IDGFTRRot", SliderMoved)) {
+    Rotate = g_GuiRoot.GetValueById("IDGFTRRot") * DegreesPerStep;
+  }
+  ReadPanelText("IDGFTRTrg", TrigerName);
+}
+
+void GFXTrack::OpenPanel(int show) {
+  ShowNodePanel("IDD_GFXTrack", show);
+  if (!show) {
+    if (running) ToggleTest();
+    return;
+  }
+  g_GuiRoot.SetStyleById("IDGFTR_Tst", ToggleStyle);
+  ListTracks();
+  g_GuiRoot.SetTextById("IDGFTRTrg", TrigerName);
+  RefreshActionList();
+}
+
+void GFXTrack::ReadPanel() {
+  g_GuiRoot.SetCheckedById("IDGFTR_Tst", running);
+  g_GuiRoot.SetValueById("IDGFTRRot", static_cast<int>(Rotate / 360.0f * 100.0f));
+  if (selectedAction >= 0 && selectedAction < static_cast<int>(actions.size()))
+    ReadPanelText("IDGFTR_Node", actions[selectedAction].triger);
+}
+
 // A hit on record 0 or nothing gives no key; otherwise the key the record
 // belongs to by its index.
 void GFXTrack::OnEditorMouse(const MouseStep& step) {
@@ -195,4 +250,34 @@ void GFXTrack::RestoreParent() {
   parent->rotation = savedRotation;
   parent->transformDirty = 1;
   parent->Update(0, SceneManager::UpdateCode);
+}
+
+void GFXTrack::ListTracks() {
+  g_GuiRoot.ClearItemsById("IDGFTRName");
+  NamedGroup* group = NamedGroups::Instance().Find("Track");
+  if (!group) return;
+  for (size_t i = 0; i < group->members.size(); ++i) {
+    const char* name = group->members[i]->GetName();
+    g_GuiRoot.AddItemById("IDGFTRName", name);
+    if (std::strcmp(name, TrackName) == 0) g_GuiRoot.SetSelectionById("IDGFTRName", static_cast<int>(i));
+  }
+}
+
+void GFXTrack::ToggleTest() {
+  if (running) {
+    running = false;
+    RestoreParent();
+    return;
+  }
+  ListTracks();
+  BeginPlay();
+}
+
+void GFXTrack::RefreshActionList() {
+  g_GuiRoot.ClearItemsById("IDGFTR_CList");
+  for (const TrackAction& action : actions)
+    g_GuiRoot.AddItemById("IDGFTR_CList", action.triger[0] ? action.triger : "Not set");
+  const bool chosen = selectedAction >= 0 && selectedAction < static_cast<int>(actions.size());
+  g_GuiRoot.SetSelectionById("IDGFTR_CList", chosen ? selectedAction : -1);
+  g_GuiRoot.SetTextById("IDGFTR_Node", chosen ? actions[selectedAction].triger : "");
 }

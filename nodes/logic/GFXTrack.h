@@ -24,6 +24,16 @@ class GFXTrack : public NodeGfx {
   void Update(float dt, int code) override;
   void Render(float dt, int level) override;
   void SyncGizmo() override;
+  // The action list's buttons and selection, the test toggle, the track
+  // chosen by name, the extra turn; the wrap trigger from its field.
+  void OnPanelEvent() override;
+  // Shown: the tracks listed with the followed one selected, the wrap
+  // trigger and the actions; hidden: a running test stops and gives the
+  // node its place back.
+  void OpenPanel(int show) override;
+  // The test check box, the turn slider; the selected action's trigger
+  // from its field.
+  void ReadPanel() override;
   // Picks the key of the selected action on the track's path.
   void OnEditorMouse(const MouseStep& step) override;
   void BeginPlay() override;
@@ -52,4 +62,10 @@ class GFXTrack : public NodeGfx {
   void FireActions(int key, int segmentCount) const;
   void PlaceParent();
   void RestoreParent();
+  // Every Track's Name into the track list, the followed one selected.
+  void ListTracks();
+  // A running test stops and gives the node its place back; otherwise
+  // following starts as at play start, when the track can be travelled.
+  void ToggleTest();
+  void RefreshActionList();
 };

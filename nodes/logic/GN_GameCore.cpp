@@ -11,6 +11,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "nodes/logic/GN_Tiled_Line.h"
+#include "nodes/logic/PanelFields.h"
 #include "nodes/objects/Model.h"
 #include "platform/dinput/DInput.h"
 #include "scene/CommandDelivery.h"
@@ -168,6 +169,8 @@ void GN_GameCore::Update(float dt, int code) {
   PlacePlayer();
   ChooseAnimation(Walk(dt));
 }
+
+void GN_GameCore::OpenPanel(int show) { ShowNodePanel("IDD_GN", show); }
 
 void GN_GameCore::BeginPlay() {
   playerX = 0.0f;

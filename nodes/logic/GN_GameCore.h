@@ -33,6 +33,7 @@ class GN_GameCore : public SceneNode {
   // The game keeps its own places: the gizmo is neither filled nor read.
   void ApplyGizmo() override {}
   void SyncGizmo() override {}
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

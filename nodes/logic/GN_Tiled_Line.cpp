@@ -10,7 +10,10 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
+#include "nodes/logic/PanelFields.h"
 #include "scene/GizmoExchange.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -20,6 +23,7 @@ namespace {
 
 const int kIndent = 5;
 const D3DCOLOR kWhite = 0xFFFFFFFF;
+const int kSelectionChanged = 10;
 
 class GN_Tiled_LineParamTable : public ParamTable {
  public:
@@ -157,6 +161,33 @@ void GN_Tiled_Line::SyncGizmo() {
   if (freeToMove) PutIntoGizmo(*this, GizmoPosition);
 }
 
+void GN_Tiled_Line::OnPanelEvent() {
+  const bool chosen = selectedTile >= 0 && selectedTile < static_cast<int>(tiles.size());
+  if (IsPanelPressed("IDTL_Add")) {
+    TileEntry tile;
+    if (!ChoosePanelFile(tile.picture)) return;
+    tile.texture = LoadFileTexture(tile.picture);
+    tiles.push_back(tile);
+    selectedTile = static_cast<int>(tiles.size()) - 1;
+  } else if (IsPanelPressed("IDTL_Load") && chosen) {
+    TileEntry& tile = tiles[selectedTile];
+    if (!ChoosePanelFile(tile.picture)) return;
+    tile.texture = LoadFileTexture(tile.picture);
+  } else if (IsPanelPressed("IDTL_Del") && chosen) {
+    DeleteSelectedTile();
+  } else if (g_GuiRoot.IsEvent("IDTL_TileList", kSelectionChanged)) {
+    selectedTile = g_GuiRoot.GetSelectionById("IDTL_TileList");
+  } else {
+    return;
+  }
+  RefreshTilePanel();
+}
+
+void GN_Tiled_Line::OpenPanel(int show) {
+  ShowNodePanel("IDD_GN_TL", show);
+  if (show) RefreshTilePanel();
+}
+
 void GN_Tiled_Line::OnEditorMouse(const MouseStep& step) {
   hoverCell = tiles.empty() ? -1 : PickCell(step.x, step.y);
   if (hoverCell >= 0 && selectedTile >= 0 && step.buttons[0]) tileLine[hoverCell] = selectedTile;
@@ -214,4 +245,21 @@ int GN_Tiled_Line::PickCell(float cursorX, float cursorY) const {
     if (front && distance >= 0.0f) hit = i;
   }
   return hit;
+}
+
+void GN_Tiled_Line::DeleteSelectedTile() {
+  tiles.erase(tiles.begin() + selectedTile);
+  for (int& cell : tileLine) {
+    if (cell >= selectedTile) --cell;
+  }
+  --selectedTile;
+}
+
+void GN_Tiled_Line::RefreshTilePanel() {
+  g_GuiRoot.ClearItemsById("IDTL_TileList");
+  for (const TileEntry& tile : tiles) g_GuiRoot.AddItemById("IDTL_TileList", tile.picture.fileName);
+  const bool chosen = selectedTile >= 0 && selectedTile < static_cast<int>(tiles.size());
+  g_GuiRoot.SetSelectionById("IDTL_TileList", chosen ? selectedTile : -1);
+  g_GuiRoot.SetImageById("IDTL_Tex", chosen ? tiles[selectedTile].texture : TextureHandle());
+  g_GuiRoot.SetTextById("IDTL_Load", chosen ? tiles[selectedTile].picture.fileName : "Not Loaded");
 }

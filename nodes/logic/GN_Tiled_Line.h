@@ -25,6 +25,11 @@ class GN_Tiled_Line : public SceneNode {
   void Render(float dt, int level) override;
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // Add (a new tile) and Load (the selected tile's picture) through the
+  // file dialog, Delete, and the selection of the tile list.
+  void OnPanelEvent() override;
+  // Shows or hides the panel; shown, the tile list and the selected tile.
+  void OpenPanel(int show) override;
   void OnEditorMouse(const MouseStep& step) override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
@@ -49,6 +54,12 @@ class GN_Tiled_Line : public SceneNode {
   int selectedTile = -1;
 
  private:
+  // Removes the selected tile; every cell naming it or a later tile names
+  // the tile before, and the selection moves to the tile before.
+  void DeleteSelectedTile();
+  // The tile names with the selected one chosen, its picture and its name
+  // ("Not Loaded" without a selection).
+  void RefreshTilePanel();
   // The last cell the editor's pick ray through the cursor hits, or -1.
   int PickCell(float cursorX, float cursorY) const;
 };

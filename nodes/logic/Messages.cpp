@@ -2,10 +2,15 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 
 #include "engine/files/XmlValues.h"
 #include "engine/render/Color4.h"
+#include "gui/EditBox.h"
+#include "gui/GuiRoot.h"
+#include "nodes/logic/PanelFields.h"
 #include "platform/system/System.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
 #include "scene/ParamTable.h"
@@ -16,6 +21,20 @@ namespace {
 
 const int kIndent = 5;
 const float kScreenWidth = 1024.0f, kScreenHeight = 768.0f;
+const int kSelectionChanged = 10;
+
+// The place fields of the panel, each with its member.
+struct PlaceField {
+  const char* widget;
+  float MessageEntry::*member;
+};
+
+const PlaceField kPlaceFields[] = {
+    {"IDMSG_X", &MessageEntry::x},
+    {"IDMSG_Y", &MessageEntry::y},
+    {"IDMSG_Wdth", &MessageEntry::w},
+    {"IDMSG_Hgt", &MessageEntry::h},
+};
 
 class MessagesParamTable : public ParamTable {
  public:
@@ -153,6 +172,39 @@ void Messages::Update(float dt, int code) {
   }
 }
 
+void Messages::OnPanelEvent() {
+  if (IsPanelPressed("IDMSG_Add")) {
+    entries.push_back(MessageEntry());
+    selectedEntry = static_cast<int>(entries.size()) - 1;
+    RefreshPanelList();
+  } else if (IsPanelPressed("IDMSG_Del")) {
+    if (HasSelection()) entries.erase(entries.begin() + selectedEntry);
+    selectedEntry = -1;
+    RefreshPanelList();
+  } else if (g_GuiRoot.IsEvent("IDMSG_MList", kSelectionChanged)) {
+    selectedEntry = g_GuiRoot.GetSelectionById("IDMSG_MList");
+    RefreshPanelList();
+  } else if (IsPanelPressed("IDMSG_Tx") && HasSelection()) {
+    MessageEntry& entry = entries[selectedEntry];
+    if (!ChoosePanelFile(entry.picture)) return;
+    entry.texture = LoadFileTexture(entry.picture);
+    RefreshPanelList();
+  }
+}
+
+void Messages::OpenPanel(int show) {
+  ShowNodePanel("IDD_Messages", show);
+  for (const PlaceField& field : kPlaceFields)
+    g_GuiRoot.SetStyleById(field.widget, EditBox::kUnsignedDecimal);
+  RefreshPanelList();
+}
+
+void Messages::ReadPanel() {
+  if (!HasSelection()) return;
+  for (const PlaceField& field : kPlaceFields)
+    entries[selectedEntry].*field.member = ReadPanelNumber(field.widget);
+}
+
 void Messages::BeginPlay() {
   PickEntry();
   phase = Waiting;
@@ -173,10 +225,33 @@ void Messages::DrawEntry(int index, float shown) {
   WidgetQuad::EndPictures();
 }
 
+void Messages::RefreshPanelList() {
+  g_GuiRoot.ClearItemsById("IDMSG_MList");
+  for (size_t i = 0; i < entries.size(); ++i) {
+    char number[16];
+    snprintf(number, sizeof number, "%i", static_cast<int>(i));
+    g_GuiRoot.AddItemById("IDMSG_MList", number);
+  }
+  const bool chosen = HasSelection();
+  g_GuiRoot.SetSelectionById("IDMSG_MList", chosen ? selectedEntry : -1);
+  g_GuiRoot.SetTextById("IDMSG_Tx", chosen ? entries[selectedEntry].picture.fileName : "");
+  for (const PlaceField& field : kPlaceFields) {
+    if (chosen) {
+      ShowPanelNumber(field.widget, entries[selectedEntry].*field.member);
+    } else {
+      g_GuiRoot.SetTextById(field.widget, "");
+    }
+  }
+}
+
 // A fresh 15-bit draw; it may pick the same entry again.
 void Messages::PickEntry() {
   const float draw = static_cast<float>(CrtRand()) / static_cast<float>(CRT_RAND_MAX);
   current = static_cast<int>(draw * static_cast<float>(entries.size()) * 0.99f);
+}
+
+bool Messages::HasSelection() const {
+  return selectedEntry >= 0 && selectedEntry < static_cast<int>(entries.size());
 }
 
 bool Messages::StepFade(float dt) {

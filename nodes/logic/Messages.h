@@ -23,12 +23,22 @@ class Messages : public SceneNode {
   void LoadProperties(const TiXmlElement* properties) override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // Add, Delete and the selection of the entry list, and the selected
+  // entry's picture chosen through the file dialog.
+  void OnPanelEvent() override;
+  // Shows or hides the panel; the place fields take unsigned decimals.
+  void OpenPanel(int show) override;
+  // The place fields into the selected entry.
+  void ReadPanel() override;
   void BeginPlay() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
   // The entry's picture at its place with the alpha (0..1); nothing for an
   // index outside the list.
   void DrawEntry(int index, float alpha);
+  // The entries by number with the selected one chosen, its picture's name
+  // and its place shown; all empty without a selection.
+  void RefreshPanelList();
 
   float FideTime = 1.5f;
   float ShowTime = 3.0f;
@@ -43,6 +53,7 @@ class Messages : public SceneNode {
 
  private:
   void PickEntry();
+  bool HasSelection() const;
   // One fade step; a fade time of 0 or less fades at once. True when the
   // fade is done.
   bool StepFade(float dt);

@@ -5,6 +5,7 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/render/RenderMath.h"
+#include "nodes/logic/PanelFields.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
@@ -98,6 +99,8 @@ void Music::ApplyProperties() {
   Reload(Start, 0, &startStream);
   Reload(Loop, BASS_SAMPLE_LOOP, &loopStream);
 }
+
+void Music::OpenPanel(int show) { ShowNodePanel("IDD_Music", show); }
 
 // The start stream's end sync is set once per load: each activation plays
 // the same stream again, and one sync reports each of its ends.

@@ -24,6 +24,7 @@ class Music : public SceneNode {
   void ApplyProperties() override;
   void Update(float dt, int code) override;
   void SetActive(bool active) override;
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void Release() override;

@@ -52,8 +52,17 @@ bool PickOnPath(SplinePath& path, const MouseStep& step, const TransformGizmo* g
   return true;
 }
 
-void RunPathKeys(SceneNode& owner, SplinePath& path, bool cameraKeys) {
-  if (IsEditorKeyStruck(KeyY)) path.DeleteSelectedPoint();
+bool InsertKeyAtEye(SplinePath& path) {
+  const D3DXVECTOR3 eye = EyeOnPath(path);
+  return path.InsertPoint(eye.x, eye.y, eye.z, ViewCamera::alpha, ViewCamera::betta, 0);
+}
+
+bool RunPathKeys(SceneNode& owner, SplinePath& path, bool cameraKeys) {
+  bool shown = false;
+  if (IsEditorKeyStruck(KeyY)) {
+    path.DeleteSelectedPoint();
+    shown = true;
+  }
   if (IsEditorKeyStruck(KeyU)) {
     const D3DXVECTOR3 eye = EyeOnPath(path);
     path.MoveSelectedPointTo(eye.x, eye.y, eye.z);
@@ -62,18 +71,28 @@ void RunPathKeys(SceneNode& owner, SplinePath& path, bool cameraKeys) {
     owner.SyncGizmo();
   }
   if (IsEditorKeyStruck(KeyP)) {
-    const D3DXVECTOR3 eye = EyeOnPath(path);
-    path.InsertPoint(eye.x, eye.y, eye.z, ViewCamera::alpha, ViewCamera::betta, 0);
+    InsertKeyAtEye(path);
+    shown = true;
   }
   if (IsEditorKeyStruck(KeyO)) path.SelectNext();
   if (IsEditorKeyStruck(KeyI)) path.SelectPrevious();
-  if (IsEditorKeyStruck(KeyT)) path.ToggleLoop();
-  if (cameraKeys && IsEditorKeyStruck(KeyR)) path.ToggleTangentPoint();
+  if (IsEditorKeyStruck(KeyT)) {
+    path.ToggleLoop();
+    shown = true;
+  }
+  if (cameraKeys && IsEditorKeyStruck(KeyR)) {
+    path.ToggleTangentPoint();
+    shown = true;
+  }
   if (cameraKeys && IsEditorKeyStruck(KeyE)) {
     const D3DXVECTOR3 eye = EyeOnPath(path);
     path.SetTangentPoint(eye.x, eye.y, eye.z);
   }
   if (IsEditorKeyStruck(KeyO)) path.ToggleAutoTangent();
   if (IsEditorKeyStruck(KeyI)) path.ToggleUseRotation();
-  if (IsEditorKeyStruck(KeyO) || IsEditorKeyStruck(KeyI)) owner.SyncGizmo();
+  if (IsEditorKeyStruck(KeyO) || IsEditorKeyStruck(KeyI)) {
+    owner.SyncGizmo();
+    shown = true;
+  }
+  return shown;
 }

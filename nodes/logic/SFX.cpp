@@ -5,6 +5,7 @@
 
 #include "engine/audio/SoundManager.h"
 #include "engine/render/RenderDevice.h"
+#include "nodes/logic/PanelFields.h"
 #include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
@@ -149,6 +150,8 @@ void SFX::SetActive(bool isActive) {
 void SFX::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition); }
 
 void SFX::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition); }
+
+void SFX::OpenPanel(int show) { ShowNodePanel("IDD_Sound", show); }
 
 void SFX::BeginPlay() {
   fadeIn = 0;

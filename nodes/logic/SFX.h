@@ -20,6 +20,7 @@ class SFX : public SceneNode {
   void SetActive(bool active) override;
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void Release() override;

@@ -10,6 +10,7 @@
 #include "nodes/logic/AnimScene.h"
 #include "nodes/logic/CameraTrack.h"
 #include "nodes/logic/DirectionAngles.h"
+#include "nodes/logic/PanelFields.h"
 #include "nodes/logic/StaticCamera.h"
 #include "platform/system/System.h"
 #include "scene/CommandDelivery.h"
@@ -163,6 +164,8 @@ void SaverController::NextItem() {
   if (++currentItem >= static_cast<int>(playlist.size())) BuildPlaylist();
   StartItem();
 }
+
+void SaverController::OpenPanel(int show) { ShowNodePanel("IDD_SaverController", show); }
 
 void SaverController::BeginPlay() {
   firstItem = true;

@@ -38,6 +38,7 @@ class SaverController : public SceneNode {
   // The cross-fade quad over the new view.
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void Release() override;

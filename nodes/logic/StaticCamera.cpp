@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/render/RenderDevice.h"
-#include "engine/render/RenderMath.h"
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
+#include "nodes/logic/PanelFields.h"
 #include "platform/system/System.h"
 #include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
@@ -112,6 +112,11 @@ void StaticCamera::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition | GizmoRota
 
 void StaticCamera::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition | GizmoRotation); }
 
+void StaticCamera::OpenPanel(int show) {
+  ShowNodePanel("IDD_StaticCamera", show);
+  lookThrough = false;
+}
+
 void StaticCamera::OnEditorKeys() {
   if (!selected) return;
   if (IsEditorKeyStruck(KeyF12)) {
@@ -150,11 +155,6 @@ void StaticCamera::Sway(float dt) {
 
 void StaticCamera::TakeEditorCamera() {
   SetPosition(ViewCamera::xc, ViewCamera::yc, ViewCamera::zc);
-  const float a = ViewCamera::alpha * DegreesToRadiansFactor;
-  const float b = ViewCamera::betta * DegreesToRadiansFactor;
-  const D3DXVECTOR3 direction(std::cos(b) * std::cos(a), std::sin(b), std::cos(b) * std::sin(a));
-  D3DXMATRIX view;
-  BuildLookAtMatrix(view, D3DXVECTOR3(0, 0, 0), direction, D3DXVECTOR3(0, 1, 0));
-  D3DXMatrixInverse(&rotation, nullptr, &view);
+  RotationFromAngles(ViewCamera::alpha, ViewCamera::betta, rotation);
   SyncGizmo();
 }

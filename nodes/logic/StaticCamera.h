@@ -15,6 +15,8 @@ class StaticCamera : public SceneNode {
   void Update(float dt, int code) override;
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // Shows or hides the panel; the camera is no longer looked through.
+  void OpenPanel(int show) override;
   void OnEditorKeys() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;

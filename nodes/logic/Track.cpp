@@ -1,6 +1,8 @@
 #include "nodes/logic/Track.h"
 
+#include "nodes/logic/PanelFields.h"
 #include "nodes/logic/PathOwnerEditing.h"
+#include "nodes/logic/PathPanel.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
@@ -10,6 +12,7 @@
 namespace {
 
 const int RenderLevel = 1;
+const PathPanel panel("IDTRK_", false);
 
 class TrackType : public NodeTypeDesc {
  public:
@@ -73,12 +76,29 @@ void Track::SyncGizmo() {
   path.SyncGizmo(gizmo);
 }
 
+void Track::OnPanelEvent() {
+  if (!panel.RunButtons(path)) return;
+  RefreshPanel();
+  SyncGizmo();
+}
+
+void Track::OpenPanel(int show) {
+  ShowNodePanel("IDD_Track", show);
+  RefreshPanel();
+  panel.PrepareCheckBoxes();
+  Restart(0);
+}
+
+void Track::ReadPanel() { panel.Read(path); }
+
 void Track::OnEditorMouse(const MouseStep& step) {
-  if (selected && PickOnPath(path, step, gizmo)) SyncGizmo();
+  if (!selected || !PickOnPath(path, step, gizmo)) return;
+  RefreshPanel();
+  SyncGizmo();
 }
 
 void Track::OnEditorKeys() {
-  if (selected) RunPathKeys(*this, path, false);
+  if (selected && RunPathKeys(*this, path, false)) RefreshPanel();
 }
 
 void Track::Release() {
@@ -93,3 +113,5 @@ NodeTypeDesc* Track::Descriptor() { return &trackType; }
 void Track::Restart(int segment) { path.RestartState(motion, segment); }
 
 void Track::Advance(float dt) { path.AdvanceState(motion, dt); }
+
+void Track::RefreshPanel() { panel.Refresh(path); }

@@ -15,6 +15,12 @@ class Track : public SceneNode {
   void Update(float dt, int code) override;
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // The path buttons; the panel follows every change they make.
+  void OnPanelEvent() override;
+  // Shows or hides the panel and restarts the path.
+  void OpenPanel(int show) override;
+  // The selected key's speed and the loop check box.
+  void ReadPanel() override;
   void OnEditorMouse(const MouseStep& step) override;
   void OnEditorKeys() override;
   void Release() override;
@@ -29,4 +35,7 @@ class Track : public SceneNode {
   SplineMotionState motion;
   SplinePath path;
   MarkerMesh marker;
+
+ private:
+  void RefreshPanel();
 };

@@ -4,15 +4,38 @@
 
 #include "engine/files/TextFileWriter.h"
 #include "engine/files/XmlValues.h"
+#include "gui/EditBox.h"
+#include "gui/GuiRoot.h"
+#include "nodes/logic/PanelFields.h"
 #include "nodes/logic/TrigerSending.h"
 #include "platform/system/System.h"
 #include "scene/NamedGroups.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneState.h"
 
 namespace {
 
 const int kIndent = 5;
+const int kSelectionChanged = 10;
+const int kToggleStyle = 2;
+
+// The fields of a command in the panel, each with its member.
+struct CommandField {
+  const char* widget;
+  char* (*member)(TrigerCommand& command);
+  size_t size;
+};
+
+const CommandField kCommandFields[] = {
+    {"IDTRG_Node", [](TrigerCommand& c) { return c.Node; }, sizeof TrigerCommand::Node},
+    {"IDTRG_Cmd", [](TrigerCommand& c) { return c.command; }, sizeof TrigerCommand::command},
+    {"IDTRG_P1", [](TrigerCommand& c) { return c.p1; }, sizeof TrigerCommand::p1},
+    {"IDTRG_P2", [](TrigerCommand& c) { return c.p2; }, sizeof TrigerCommand::p2},
+    {"IDTRG_P3", [](TrigerCommand& c) { return c.p3; }, sizeof TrigerCommand::p3},
+    {"IDTRG_P4", [](TrigerCommand& c) { return c.p4; }, sizeof TrigerCommand::p4},
+    {"IDTRG_P5", [](TrigerCommand& c) { return c.p5; }, sizeof TrigerCommand::p5},
+};
 
 class TrigerType : public NodeTypeDesc {
  public:
@@ -102,6 +125,43 @@ void Triger::SetActive(bool on) {
   if (on) countdown = TimeToSend;
 }
 
+void Triger::OnPanelEvent() {
+  if (IsPanelPressed("IDTRG_Add")) {
+    commands.push_back(TrigerCommand());
+    selectedCommand = static_cast<int>(commands.size()) - 1;
+    RefreshPanelList();
+  } else if (IsPanelPressed("IDTRG_Del")) {
+    if (selectedCommand >= 0 && selectedCommand < static_cast<int>(commands.size()))
+      commands.erase(commands.begin() + selectedCommand);
+    selectedCommand = -1;
+    RefreshPanelList();
+  } else if (g_GuiRoot.IsEvent("IDTRG_CList", kSelectionChanged)) {
+    selectedCommand = g_GuiRoot.GetSelectionById("IDTRG_CList");
+    RefreshPanelList();
+  } else if (IsPanelPressed("IDTRG_RND")) {
+    IsRND = !IsRND;
+  }
+}
+
+void Triger::OpenPanel(int show) {
+  ShowNodePanel("IDD_Triger", show);
+  if (!show) return;
+  RefreshPanelList();
+  ShowPanelNumber("IDTRG_Delay", TimeToSend);
+  g_GuiRoot.SetStyleById("IDTRG_Delay", EditBox::kUnsignedDecimal);
+  g_GuiRoot.SetStyleById("IDTRG_RND", kToggleStyle);
+  g_GuiRoot.SetCheckedById("IDTRG_RND", IsRND);
+}
+
+void Triger::ReadPanel() {
+  if (selectedCommand >= 0 && selectedCommand < static_cast<int>(commands.size())) {
+    TrigerCommand& command = commands[selectedCommand];
+    for (const CommandField& field : kCommandFields)
+      ReadPanelText(field.widget, field.member(command), field.size);
+  }
+  TimeToSend = ReadPanelNumber("IDTRG_Delay");
+}
+
 void Triger::Release() { NamedGroups::Instance().Remove(this, kTrigerGroup); }
 
 NodeTypeDesc* Triger::GetDescriptor() { return &type; }
@@ -125,4 +185,14 @@ int Triger::DrawRandomCommand() {
   } while (drawn == lastRandom);
   lastRandom = drawn;
   return drawn;
+}
+
+void Triger::RefreshPanelList() {
+  g_GuiRoot.ClearItemsById("IDTRG_CList");
+  for (const TrigerCommand& command : commands)
+    g_GuiRoot.AddItemById("IDTRG_CList", command.Node[0] ? command.Node : "Not set");
+  const bool chosen = selectedCommand >= 0 && selectedCommand < static_cast<int>(commands.size());
+  g_GuiRoot.SetSelectionById("IDTRG_CList", chosen ? selectedCommand : -1);
+  for (const CommandField& field : kCommandFields)
+    g_GuiRoot.SetTextById(field.widget, chosen ? field.member(commands[selectedCommand]) : "");
 }

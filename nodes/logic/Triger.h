@@ -17,9 +17,18 @@ class Triger : public SceneNode {
   void LoadProperties(const TiXmlElement* properties) override;
   void Update(float dt, int code) override;
   void SetActive(bool active) override;
+  // Add, Delete and the selection of the command list, and the random flag.
+  void OnPanelEvent() override;
+  // Shown: the list, the delay and the random flag.
+  void OpenPanel(int show) override;
+  // The fields into the selected command (each cut to its field) and the delay.
+  void ReadPanel() override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
   virtual void Fire();
+  // Every command's target (or "Not set") with the selected one chosen and
+  // its fields shown; all empty without a selection.
+  virtual void RefreshPanelList();
 
   std::vector<TrigerCommand> commands;
   int selectedCommand = -1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "nodes/logic/PanelFields.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamRecord.h"
@@ -130,6 +131,8 @@ void XDay::Render(float dt, int level) {
   }
   WidgetQuad::EndPictures();
 }
+
+void XDay::OpenPanel(int show) { ShowNodePanel("IDD_XDay", show); }
 
 void XDay::Release() { RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr); }
 

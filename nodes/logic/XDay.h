@@ -19,6 +19,7 @@ class XDay : public SceneNode {
   void Init() override;
   void ApplyProperties() override;
   void Render(float dt, int level) override;
+  void OpenPanel(int show) override;
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
   // Digit k of the strip at place i (0, 1, 2 from the left) over the backdrop.

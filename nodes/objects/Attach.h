@@ -21,6 +21,14 @@ class Attach : public NodeGfx {
   // is disabled.
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // The H key (unless a text field has the focus) or the reset button puts
+  // the owner on the frame itself; choosing a target or a locator keeps the
+  // owner where it stands.
+  void OnPanelEvent() override;
+  // While the panel is shown the target does not update, so the offset is
+  // set against a frame that holds still.
+  void OpenPanel(int show) override;
+  void ReadPanel() override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
   // The target's frame: its rotation with its position as the translation,
@@ -49,6 +57,15 @@ class Attach : public NodeGfx {
 
  private:
   bool TargetStillThere() const;
+  // Switches the target's updates, when it is still there.
+  void SetTargetUpdates(bool enabled);
+  // Offset := the owner's transform x inverse(frame).
+  void KeepOwnerPlace();
+  void FillTargetList();
+  // The locators of a model target's mesh; empty for any other target.
+  void FillLocatorList();
+  void ChooseTarget();
+  void ChooseLocator();
   void FollowTargetScale();
   void TakeRatios();
 };

@@ -1,6 +1,7 @@
 #include "nodes/objects/Back2D.h"
 
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
 #include "scene/RenderQueue.h"
@@ -82,6 +83,8 @@ void Back2D::Render(float dt, int level) {
 }
 
 void Back2D::Update(float dt, int code) { ramps.Step(dt, Power, nullptr); }
+
+void Back2D::OpenPanel(int show) { g_GuiRoot.SetVisibleById(type.GetDialogId(), show != 0); }
 
 void Back2D::BeginPlay() { ramps.BeginPlay(Power, nullptr); }
 

@@ -21,6 +21,8 @@ class Back2D : public SceneNode {
   void ApplyProperties() override;
   void Render(float dt, int level) override;
   void Update(float dt, int code) override;
+  // Shows or hides the type's panel; its values sit in the parameter rollouts.
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;

@@ -177,7 +177,7 @@ void BillBoards::Update(float dt, int code) {
 
 void BillBoards::ApplyGizmo() {
   if (!gizmo) return;
-  if (selectedEntry >= 0 && selectedEntry < static_cast<int>(entries.size())) {
+  if (HasSelection()) {
     const D3DXVECTOR3 offset = gizmo->Position - D3DXVECTOR3(x, y, z);
     D3DXMATRIX inverse;
     D3DXMatrixInverse(&inverse, nullptr, &rotation);
@@ -194,7 +194,7 @@ void BillBoards::ApplyGizmo() {
 
 void BillBoards::SyncGizmo() {
   if (!gizmo) return;
-  if (selectedEntry >= 0 && selectedEntry < static_cast<int>(entries.size())) {
+  if (HasSelection()) {
     gizmo->Enabled = true;
     D3DXMatrixIdentity(&gizmo->Rotation);
     gizmo->Position = WorldPosition(entries[selectedEntry]);
@@ -278,13 +278,13 @@ void BillBoards::AddEntry() {
 }
 
 void BillBoards::DuplicateEntry() {
-  if (selectedEntry < 0 || selectedEntry >= static_cast<int>(entries.size())) return;
+  if (!HasSelection()) return;
   entries.push_back(entries[selectedEntry]);
   SelectNew();
 }
 
 void BillBoards::DeleteEntry() {
-  if (selectedEntry < 0 || selectedEntry >= static_cast<int>(entries.size())) return;
+  if (!HasSelection()) return;
   entries.erase(entries.begin() + selectedEntry);
   selectedEntry = -1;
   SyncGizmo();
@@ -309,6 +309,7 @@ void BillBoards::PickEntry(float cursorX, float cursorY) {
     selectedEntry = i;
     nearest = clip.w;
   }
+  ShowEntry();
 }
 
 int BillBoards::FillVertices(MeshVertex* out, const D3DXMATRIX& view) const {
@@ -370,6 +371,10 @@ void BillBoards::CreateVertexBuffer() {
                                      static_cast<int>(entries.size()) * VerticesPerEntry);
 }
 
+bool BillBoards::HasSelection() const {
+  return selectedEntry >= 0 && selectedEntry < static_cast<int>(entries.size());
+}
+
 // Rising passes "Flick_to" and falling passes "Flick_from" in the direction
 // of travel; with no direction the rise never ends.
 void BillBoards::StepFlicker(BillBoard& entry, float dt) const {
@@ -403,6 +408,7 @@ void BillBoards::SelectNew() {
   CreateVertexBuffer();
   selectedEntry = static_cast<int>(entries.size()) - 1;
   SyncGizmo();
+  ShowEntry();
   ResetFlicker();
 }
 

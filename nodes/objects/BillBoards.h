@@ -32,6 +32,17 @@ class BillBoards : public SceneNode {
   // unless an Attach drives it.
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // The panel's buttons: texture, add, delete, previous and next, size and
+  // power to every entry, and the two flags; its slider sets the power at
+  // play start.
+  void OnPanelEvent() override;
+  void OpenPanel(int show) override;
+  // The selected entry takes the size and power typed into the panel; the
+  // overall power and its slider show the power at play start.
+  void ReadPanel() override;
+  // A click on the scene picks an entry of the selected node; a Shift-drag
+  // of the gizmo copies the selected entry once per drag.
+  void OnEditorMouse(const MouseStep& step) override;
   void BeginPlay() override;
   void EndPlay() override;
   bool CanDragCopy() override;
@@ -54,6 +65,8 @@ class BillBoards : public SceneNode {
   // Selects the nearest entry whose screen square holds the cursor (fractions
   // of the viewport), or none.
   void PickEntry(float cursorX, float cursorY);
+  // The selected entry's size and power in the panel ("%4.3f").
+  void ShowEntry();
   // Writes six vertices for every entry not at view depth exactly 0, in list
   // order, facing the view; returns the number of entries written.
   int FillVertices(MeshVertex* out, const D3DXMATRIX& view) const;
@@ -95,6 +108,10 @@ class BillBoards : public SceneNode {
   char TexName[NameSize] = "particle.jpg";
 
  private:
+  bool HasSelection() const;
+  // The next entry (step 1) or the previous one (step -1), wrapping round.
+  void SelectBeside(int step);
+  void ApplyEntryToAll();
   void StepFlicker(BillBoard& entry, float dt) const;
   void LoadTexture();
   void SelectNew();

@@ -1,6 +1,7 @@
 #include "nodes/objects/DOF.h"
 
 #include "engine/assets/PostEffectRegistry.h"
+#include "gui/GuiRoot.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
 #include "scene/RenderQueue.h"
@@ -80,6 +81,8 @@ void DOF::SetActive(bool isActive) {
   active = isActive;
   g_PostEffectRegistry.SetEnabled("DOF", isActive ? 1 : 0);
 }
+
+void DOF::OpenPanel(int show) { g_GuiRoot.SetVisibleById(type.GetDialogId(), show != 0); }
 
 void DOF::BeginPlay() { ramps.BeginPlay(power, nullptr); }
 

@@ -16,6 +16,8 @@ class DOF : public SceneNode {
 
   void Init() override;
   void SetActive(bool active) override;
+  // Shows or hides the type's panel; its values sit in the parameter rollouts.
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;

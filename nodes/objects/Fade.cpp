@@ -1,5 +1,6 @@
 #include "nodes/objects/Fade.h"
 
+#include "gui/GuiRoot.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
 #include "scene/RenderQueue.h"
@@ -80,6 +81,8 @@ void Fade::Render(float dt, int level) {
 }
 
 void Fade::Update(float dt, int code) { ramps.Step(dt, Power, nullptr); }
+
+void Fade::OpenPanel(int show) { g_GuiRoot.SetVisibleById(type.GetDialogId(), show != 0); }
 
 void Fade::BeginPlay() { ramps.BeginPlay(Power, nullptr); }
 

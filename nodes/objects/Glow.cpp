@@ -1,6 +1,7 @@
 #include "nodes/objects/Glow.h"
 
 #include "engine/assets/PostEffectRegistry.h"
+#include "gui/GuiRoot.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
 #include "scene/SceneState.h"
@@ -89,6 +90,8 @@ void Glow::SetActive(bool isActive) {
   active = isActive;
   g_PostEffectRegistry.SetEnabled("Glow", isActive ? 1 : 0);
 }
+
+void Glow::OpenPanel(int show) { g_GuiRoot.SetVisibleById(type.GetDialogId(), show != 0); }
 
 void Glow::BeginPlay() { ramps.BeginPlay(power, nullptr); }
 

@@ -14,6 +14,8 @@ class Glow : public SceneNode {
   void Init() override;
   void Update(float dt, int code) override;
   void SetActive(bool active) override;
+  // Shows or hides the type's panel; its values sit in the parameter rollouts.
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;

@@ -10,8 +10,10 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
 #include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
+#include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
 
 namespace {
@@ -87,6 +89,8 @@ void LensFlare::Update(float dt, int code) {
 void LensFlare::ApplyGizmo() { TakeFromGizmo(*this, GizmoParts()); }
 
 void LensFlare::SyncGizmo() { PutIntoGizmo(*this, GizmoParts()); }
+
+void LensFlare::OpenPanel(int show) { g_GuiRoot.SetVisibleById(GetDescriptor()->GetDialogId(), show != 0); }
 
 void LensFlare::BeginPlay() { ramps.BeginPlay(power, &color.r); }
 

@@ -1,5 +1,6 @@
 #include "nodes/objects/LightNode.h"
 
+#include "gui/GuiRoot.h"
 #include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
@@ -23,6 +24,8 @@ void LightNode::Update(float dt, int code) { marker.Step(*this, TakesRotation())
 void LightNode::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition | (TakesRotation() ? GizmoRotation : 0)); }
 
 void LightNode::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition | (TakesRotation() ? GizmoRotation : 0)); }
+
+void LightNode::OpenPanel(int show) { g_GuiRoot.SetVisibleById(GetDescriptor()->GetDialogId(), show != 0); }
 
 void LightNode::Release() {
   RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr);

@@ -16,6 +16,8 @@ class LightNode : public SceneNode {
   // The position, and the rotation for a type that takes one.
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // Shows or hides the type's panel; its values sit in the parameter rollouts.
+  void OpenPanel(int show) override;
   void Release() override;
 
   Color4 color;

@@ -4,6 +4,7 @@
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
 #include "nodes/objects/ParticaleEmmiterParamTable.h"
 #include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
@@ -80,6 +81,10 @@ void ParticaleEmmiter::Update(float dt, int code) {
 void ParticaleEmmiter::ApplyGizmo() { TakeFromGizmo(*this, GizmoPosition | GizmoRotation); }
 
 void ParticaleEmmiter::SyncGizmo() { PutIntoGizmo(*this, GizmoPosition | GizmoRotation); }
+
+void ParticaleEmmiter::OpenPanel(int show) {
+  g_GuiRoot.SetVisibleById(GetDescriptor()->GetDialogId(), show != 0);
+}
 
 void ParticaleEmmiter::BeginPlay() {
   ParticleSpawning::KillAll(particles);

@@ -33,6 +33,8 @@ class ParticaleEmmiter : public SceneNode {
   void Update(float dt, int code) override;
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // Shows or hides the type's panel; its values sit in the parameter rollouts.
+  void OpenPanel(int show) override;
   void BeginPlay() override;
   void EndPlay() override;
   void HandleCommand(const char* command, int argCount, const CommandArg* args) override;

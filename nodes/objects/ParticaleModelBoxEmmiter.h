@@ -23,4 +23,5 @@ class ParticaleModelBoxEmmiter : public ParticaleModelEmmiter {
  protected:
   // The marker at height 1; the node's box is the spawn box.
   void StepMarker() override;
+  const char* PanelPrefix() const override { return "IDPRMDB"; }
 };

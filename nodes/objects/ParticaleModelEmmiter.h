@@ -28,6 +28,14 @@ class ParticaleModelEmmiter : public SceneNode {
   void Update(float dt, int code) override;
   void ApplyGizmo() override;
   void SyncGizmo() override;
+  // The sliders set the spawn values (the cone and life limits never cross);
+  // the model list sets "ModelName".
+  void OnPanelEvent() override;
+  // Shown, the sliders take their ranges and values and the list offers
+  // the scene's models.
+  void OpenPanel(int show) override;
+  // Every slider shows its value.
+  void ReadPanel() override;
   void BeginPlay() override;
   void EndPlay() override;
   void Release() override;
@@ -57,9 +65,12 @@ class ParticaleModelEmmiter : public SceneNode {
 
  protected:
   virtual void StepMarker();
+  // What the ids of the type's panel begin with.
+  virtual const char* PanelPrefix() const { return "IDPRMD"; }
   void InitEmitter();
 
  private:
   void ShowParticles(Model& model);
+  void FillModelList();
   void DrawSpheres() const;
 };

@@ -11,7 +11,10 @@
 #include "engine/render/Color4.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureManager.h"
+#include "gui/GuiRoot.h"
+#include "nodes/objects/PanelHelpers.h"
 #include "scene/GfxTypeDesc.h"
+#include "scene/NodePanel.h"
 #include "scene/RenderQueue.h"
 #include "scene/SceneNode.h"
 
@@ -20,6 +23,10 @@ namespace {
 const char kTextureFolder[] = "Data/Textures/";
 const char kDefaultTexture[] = "particle.jpg";
 const int kIndent = 5;
+const int kSliderEvent = 8;
+const char kPictureId[] = "IDPLF_Tex";
+const char kLoadId[] = "IDPLF_Load";
+const char kSizeId[] = "IDPLF_Size";
 // Colour writes after the queries: red, green and blue; alpha stays off.
 const DWORD kColourWritesAfter =
     D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN | D3DCOLORWRITEENABLE_BLUE;
@@ -83,6 +90,22 @@ void PtLFlare::Render(float dt, int level) {
 
 // The glow has no transform of its own.
 void PtLFlare::SyncGizmo() { DisableGizmo(); }
+
+void PtLFlare::OnPanelEvent() {
+  if (IsPanelPressed(kLoadId) && ChooseTexture(TexName, sizeof TexName)) {
+    LoadTexture();
+    ShowTexture();
+  }
+  if (g_GuiRoot.IsEvent(kSizeId, kSliderEvent))
+    Size = static_cast<float>(g_GuiRoot.GetValueById(kSizeId)) * SizeStep;
+}
+
+void PtLFlare::OpenPanel(int show) {
+  g_GuiRoot.SetVisibleById(type.GetDialogId(), show != 0);
+  if (show) ShowTexture();
+}
+
+void PtLFlare::ReadPanel() { g_GuiRoot.SetValueById(kSizeId, SliderPosition(Size / SizeStep)); }
 
 void PtLFlare::Release() {
   RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry);
@@ -190,3 +213,8 @@ void PtLFlare::FillTemplate() {
 }
 
 void PtLFlare::LoadTexture() { texture = g_TextureManager.Load(TexName, kTextureFolder, true); }
+
+void PtLFlare::ShowTexture() {
+  g_GuiRoot.SetImageById(kPictureId, texture);
+  g_GuiRoot.SetTextById(kLoadId, TexName);
+}

@@ -15,6 +15,8 @@ class PtLFlare : public NodeGfx {
  public:
   static constexpr int RenderLevel = 12;
   static constexpr int NameSize = 128;
+  // What one step of the panel's size slider is worth.
+  static constexpr float SizeStep = 0.15f;
 
   // The type's descriptor, for the registration list.
   static GfxTypeDesc* Descriptor();
@@ -24,6 +26,12 @@ class PtLFlare : public NodeGfx {
   void AttachTo(SceneNode* node) override;
   void Render(float dt, int level) override;
   void SyncGizmo() override;
+  // The texture button chooses the picture; the size slider sets Size in
+  // steps of SizeStep.
+  void OnPanelEvent() override;
+  void OpenPanel(int show) override;
+  // The size slider shows Size in steps of SizeStep.
+  void ReadPanel() override;
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 
@@ -58,4 +66,6 @@ class PtLFlare : public NodeGfx {
   void ReleaseQueries();
   void FillTemplate();
   void LoadTexture();
+  // The picture and its name in the panel.
+  void ShowTexture();
 };

@@ -15,6 +15,8 @@ namespace {
 
 // The node editor window's parts, in its client area: the panel dock fills
 // it, the docking collector sits below the node editor's own rows.
+constexpr float ScreenWidth = 1024.0f;
+constexpr float ControlPanelHeight = 110.0f;
 constexpr float WindowHeight = 768.0f;
 constexpr float DockTopRoom = 40.0f;
 constexpr float CollectorWidth = 240.0f;
@@ -26,6 +28,10 @@ void PanelStage::Build() {
   if (!registered) RegisterSceneTypes();
   registered = true;
   g_GuiRoot.Init(SkinFile);
+  // The control panel's type tabs, which the set-up fills, kept out of sight.
+  g_GuiRoot.AddWindow(ControlPanelId, 0, 0, ScreenWidth, ControlPanelHeight);
+  g_GuiRoot.AddTabControl(ControlPanelId, "IDCP_TypePanel", 4, 4, ScreenWidth - 16, ControlPanelHeight - 32);
+  g_GuiRoot.SetVisibleById(ControlPanelId, false);
   g_GuiRoot.AddWindow(EditorWindowId, 0, 0, EditorWidth, WindowHeight);
   g_GuiRoot.SetTextById(EditorWindowId, "Node editor");
   g_GuiRoot.AddPanel(EditorWindowId, NodePanelParentId, 0, 0, EditorWidth - 8, WindowHeight - 28);

@@ -1,8 +1,9 @@
 // The editor's type panels without the editor, for guishow and for the
 // panel tests and benchmark: the GUI root set up with the shipped skin
-// (which removes every top-level widget), a stand-in of the node editor's
-// window holding the panel dock with its docking collector, every scene
-// type registered, and the scene's panel set-up run.
+// (which removes every top-level widget), stand-ins of the control panel's
+// type tabs (hidden) and of the node editor's window holding the panel dock
+// with its docking collector, every scene type registered, and the scene's
+// panel set-up run.
 //
 // The working folder holds the loose Data folder. The device, the texture
 // manager and the effects with their material templates are the caller's
@@ -19,6 +20,7 @@ class PanelStage {
  public:
   static constexpr const char* SkinFile = "Data/GUI/Skin.xml";
   // The stand-in's ids are the node editor's own.
+  static constexpr const char* ControlPanelId = "IDD_ControlPanel";
   static constexpr const char* EditorWindowId = "IDD_NODEED";
   static constexpr const char* DockCollectorId = "IDNE_RCL";
   static constexpr float EditorWidth = 260.0f;

@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -172,18 +171,9 @@ class PanelWalk : public ::testing::Test {
   void SetUp() override {
     test::StartPanelDevice();
     PanelStage::Build();
-    std::string unshipped;
     for (const PanelType& type : RegisteredTypes()) {
-      if (Shipped(type)) {
-        shipped.push_back(type);
-      } else {
-        unshipped += (type.extension ? " (extension) " : " ") + type.key + ",";
-      }
+      (Shipped(type) ? shipped : unshipped).push_back(type);
     }
-    static bool listed = false;
-    if (!listed && !unshipped.empty())
-      std::cout << "Types whose layout file is not written yet:" << unshipped << "\n";
-    listed = true;
   }
   void TearDown() override {
     g_GuiRoot.DeleteAll();
@@ -191,7 +181,15 @@ class PanelWalk : public ::testing::Test {
   }
 
   std::vector<PanelType> shipped;
+  std::vector<PanelType> unshipped;
 };
+
+TEST_F(PanelWalk, EveryRegisteredTypeShipsItsLayoutFile) {
+  EXPECT_FALSE(shipped.empty());
+  for (const PanelType& type : unshipped) {
+    ADD_FAILURE() << type.key << (type.extension ? " (extension)" : "") << " has no " << type.guiFile;
+  }
+}
 
 TEST_F(PanelWalk, EveryShippedLayoutFileReadsToItsEndUnderItsTypesDialogId) {
   ASSERT_FALSE(shipped.empty());

@@ -8,6 +8,7 @@
 
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/MaterialInstance.h"
+#include "gui/ColorPickerWindow.h"
 #include "gui/EditBox.h"
 #include "gui/GuiRoot.h"
 #include "scene/MaterialRollout.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using test::DoubleClick;
 using test::Keys;
 using test::Press;
 using test::Release;
@@ -146,6 +148,36 @@ TEST_F(MaterialRolloutScript, EachInstanceShowsAndTakesItsOwnValuesThroughTheOne
   MaterialRollout::OpenRollout(first, 0);
   EXPECT_FALSE(root.IsVisibleById("rolloutmtl_Stone"));
   EXPECT_EQ(stone->currentValues, &first->values);
+}
+
+TEST_F(MaterialRolloutScript, ASwatchsDoubleClickOpensThePickerOnTheInstancesColour) {
+  auto build = [&] {
+    root.CreateDialogs();
+    Build();
+    MaterialRollout::OpenRollout(second, 1);
+    MaterialRollout::ShowValues(second);
+  };
+  root.DeleteAll();
+  build();
+  float x = 0, y = 0;
+  root.FindWidget(kColor)->GetAbsPos(x, y);
+  x += 40;
+  y += 9;
+  everyFrame = [&] { MaterialRollout::ReadValues(second); };
+  RunScript(build,
+            {Press(x, y), Release(x, y), DoubleClick(x, y, {std::string(kColor) + ":12"}), test::Do([&] {
+               ASSERT_EQ(root.modalMode, GuiRoot::ColorPickerOpen);
+               ColorPickerWindow* picker =
+                   static_cast<ColorPickerWindow*>(root.FindWidget("IDD_ColorPicker"));
+               picker->Red = 0.9f;
+             }),
+             test::Move(x, y)});
+  Color4 colour, other;
+  second->GetColor("Color", &colour);
+  first->GetColor("Color", &other);
+  EXPECT_FLOAT_EQ(colour.r, 0.9f);
+  EXPECT_FLOAT_EQ(root.GetColorById(kColor).r, 0.9f) << "the swatch follows";
+  EXPECT_FLOAT_EQ(other.r, 0.1f) << "the other instance keeps its colour";
 }
 
 TEST_F(MaterialRolloutScript, NoInstanceOrNoTemplateDoesNothing) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/render/RenderDevice.h"
 #include "gui/EditBox.h"
 #include "gui/GuiRoot.h"
 #include "platform/dialog/Dialog.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+using test::DoubleClick;
 using test::Keys;
 using test::Press;
 using test::Release;
@@ -79,9 +81,10 @@ class ParamPanelScript : public test::WidgetScript {
     WidgetScript::TearDown();
   }
 
-  // The panel in a window whose client area starts at (4, 24), its
-  // rollouts stacked as a rollout collector stacks them.
+  // The built-in dialogs, and the panel in a window whose client area starts
+  // at (4, 24), its rollouts stacked as a rollout collector stacks them.
   void Build() {
+    root.CreateDialogs();
     root.AddWindow("IDW_Lamp", 0, 0, 300, 700);
     root.AddPanel("IDW_Lamp", kPanel, 0, 0, 290, 660);
     table.BuildRollouts(kPanel);
@@ -300,6 +303,50 @@ TEST_F(ParamPanelScript, AClickTakesACheckBoxOrChoosesAFileCutToTheRecord) {
   EXPECT_STREQ(root.GetTextById(ValueId(5)), "pic.png");
   EXPECT_EQ(lamp.applied, 2);
   EXPECT_FALSE(saved.flag);
+}
+
+// The picker opens centred on the 1024 x 768 back buffer over the swatch's
+// four floats, which follow it live (and so does the swatch); Cancel puts
+// the colour back.
+TEST_F(ParamPanelScript, ASwatchsDoubleClickOpensThePickerWhichTheColourFollowsUntilCancel) {
+  const UINT savedSize[2] = {g_RenderDevice.presentParameters.BackBufferWidth,
+                             g_RenderDevice.presentParameters.BackBufferHeight};
+  g_RenderDevice.presentParameters.BackBufferWidth = 1024;
+  g_RenderDevice.presentParameters.BackBufferHeight = 768;
+  float probe[4] = {};
+  root.DeleteAll();
+  Build();
+  root.OpenColorPicker(probe[0], probe[1], probe[2], probe[3]);
+  float paletteX = 0, paletteY = 0, cancelX = 0, cancelY = 0;
+  root.FindWidget("IDD_CPKR_PALLETE")->GetAbsPos(paletteX, paletteY);
+  root.FindWidget("IDD_CPKR_CANCEL")->GetAbsPos(cancelX, cancelY);
+  root.DeleteAll();
+  root.UpdateColorPicker();
+  const float kOpening[4] = {0.2f, 0.6f, 0.4f, 0.8f};
+  for (int i = 0; i < 4; ++i) lamp.color[i] = kOpening[i];
+  ShowLamp();
+  auto [x, y] = Middle(4);
+  const std::string swatch = ValueId(4);
+  float followed[4] = {};
+  Color4 shown;
+  RunScript([&] { Build(); },
+            {Press(x, y), Release(x, y), DoubleClick(x, y, {swatch + ":12"}),
+             test::Do([&] { EXPECT_EQ(root.modalMode, GuiRoot::ColorPickerOpen); }),
+             Press(paletteX + 64, paletteY + 192), Release(paletteX + 64, paletteY + 192), test::Do([&] {
+               for (int i = 0; i < 4; ++i) followed[i] = lamp.color[i];
+               shown = root.GetColorById(ValueId(4));
+             }),
+             Press(cancelX + 20, cancelY + 10, {"IDD_CPKR_CANCEL:1"}),
+             Release(cancelX + 20, cancelY + 10, {"IDD_CPKR_CANCEL:2"})});
+  EXPECT_NE(followed[0], kOpening[0]) << "the lamp's colour followed the picker";
+  EXPECT_EQ(shown.r, followed[0]) << "and so did its swatch";
+  EXPECT_EQ(shown.g, followed[1]);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lamp.color[i], kOpening[i]) << "Cancel put channel " << i << " back";
+  EXPECT_EQ(root.GetColorById(ValueId(4)).r, kOpening[0]);
+  EXPECT_EQ(root.modalMode, GuiRoot::NoModalDialog);
+  EXPECT_EQ(saved.color[0], 1.0f) << "the node the table was left on keeps its colour";
+  g_RenderDevice.presentParameters.BackBufferWidth = savedSize[0];
+  g_RenderDevice.presentParameters.BackBufferHeight = savedSize[1];
 }
 
 }  // namespace

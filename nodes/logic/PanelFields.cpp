@@ -1,0 +1,47 @@
+#include "nodes/logic/PanelFields.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/files/FileDialogs.h"
+#include "engine/files/LogFile.h"
+#include "engine/render/RenderDevice.h"
+#include "gui/GuiRoot.h"
+#include "scene/FileParam.h"
+
+namespace {
+
+const char* const StartFolder = "\\Data\\";
+
+}  // namespace
+
+void ShowNodePanel(const char* dialogId, int show) { g_GuiRoot.SetVisibleById(dialogId, show != 0); }
+
+void ShowPanelNumber(const char* widgetId, float value) {
+  char text[32];
+  snprintf(text, sizeof text, "%4.3f", value);
+  g_GuiRoot.SetTextById(widgetId, text);
+}
+
+float ReadPanelNumber(const char* widgetId) {
+  float value = 0;
+  if (sscanf(g_GuiRoot.GetTextById(widgetId), "%f", &value) != 1 || !std::isfinite(value)) return 0;
+  return value;
+}
+
+void ReadPanelText(const char* widgetId, char* member, size_t size) {
+  snprintf(member, size, "%s", g_GuiRoot.GetTextById(widgetId));
+}
+
+bool ChoosePanelFile(FileParam& file) {
+  g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
+  char name[kFileDialogBufferSize] = {};
+  char folder[kFileDialogBufferSize] = {};
+  if (!ShowOpenFileDialog(name, folder, StartFolder, file.filter, nullptr)) return false;
+  if (strlen(name) >= sizeof file.fileName || strlen(folder) >= sizeof file.folder)
+    g_Log.Write("The chosen file %s%s does not fit its field and is cut", folder, name);
+  snprintf(file.fileName, sizeof file.fileName, "%s", name);
+  snprintf(file.folder, sizeof file.folder, "%s", folder);
+  return true;
+}
