@@ -41,6 +41,9 @@ class SaverApp {
   virtual void FrameMove(float dt);
   virtual void Render(float dt);
   virtual int OnShutdown() { return 0; }
+  // Every frame after the texture tick, before the scene's update: the
+  // tools read their input and run the editor here; the saver does nothing.
+  virtual void OnFrameInput() {}
 
   // ---- Start-up and modes -----------------------------------------------------
   // `commandLine` is the whole process command line, program name first.
@@ -93,6 +96,8 @@ class SaverApp {
   bool canRun = true;
   bool quit = false;
   bool loggingEnabled = false;
+  // The content managers read the archive; the tools read loose files.
+  bool packedContent = true;
 
   // Settings and texts: the defaults block (built in, then the settings file),
   // the current settings and the key path under HKEY_CURRENT_USER.
@@ -123,6 +128,15 @@ class SaverApp {
   TextureHandle loaderTextures[LoaderPictureCount];
   BYTE hudRed = 255, hudGreen = 255, hudBlue = 255;
 
+ protected:
+  // The mode the device is created in: the settings' own or the window's.
+  virtual void SetDisplayModeForDevice(HWND window);
+  void RunMainLoop();
+  // A frame's start (target and depth cleared, the scene begun with the
+  // render states every frame starts from) and its end (presented).
+  void BeginSceneFrame();
+  void EndSceneFrame();
+
  private:
   void ApplyDisplayModeToSettings();
   void SetGammaLabel(HWND dialog);
@@ -138,8 +152,6 @@ class SaverApp {
   static bool IsEndingCommand(WPARAM command);
   LRESULT HandlePreviewMessage(HWND window, UINT message);
   void LoadSceneFromArchive();
-  void RunMainLoop();
-  void SetDisplayModeForDevice(HWND window);
   void StartContentManagers(HWND window);
   bool shutDown_ = false;
 };

@@ -55,7 +55,7 @@ int SaverApp::InitDevice(HWND window) {
   SetDisplayModeForDevice(window);
   if (g_RenderDevice.CreateDevice(window) == 2) return 2;
   g_TextureManager.Init(g_RenderDevice.presentParameters.BackBufferFormat, window);
-  g_TextureManager.SetPacked(true);
+  g_TextureManager.SetPacked(packedContent);
   g_BufferManager.Init(window);
   g_RenderDevice.videoSettings.brightness = settings.GmCntrl;
   g_RenderDevice.ApplyBrightness();
@@ -86,15 +86,15 @@ void SaverApp::SetDisplayModeForDevice(HWND window) {
                                 static_cast<uint32_t>(client.bottom - client.top), 32, settings.FSAA);
 }
 
-// Every content manager reads from the archive.
+// Every content manager reads from the archive, or in the tools the loose files.
 void SaverApp::StartContentManagers(HWND window) {
-  g_EffectManager.packed = true;
+  g_EffectManager.packed = packedContent;
   g_EffectManager.Init(window);
-  g_ModelManager.packed = true;
+  g_ModelManager.packed = packedContent;
   g_ModelManager.SetWindow(window);
-  g_AnimGraphCache.SetPacked(true);
+  g_AnimGraphCache.SetPacked(packedContent);
   g_AnimGraphCache.SetWindow(window);
-  g_SoundManager.SetPacked(true);
+  g_SoundManager.SetPacked(packedContent);
   g_SoundManager.Init(window);
 }
 

@@ -39,6 +39,7 @@ HRESULT SaverApp::Tick() {
   if (FAILED(state)) return state;
   float dt = static_cast<float>(milliseconds * 0.001);
   g_TextureManager.Tick(dt);
+  OnFrameInput();
   SceneManager::Instance().Update(dt);
   FrameMove(dt);
   Render(dt);
@@ -63,6 +64,14 @@ void SaverApp::FrameMove(float dt) {
 }
 
 void SaverApp::Render(float dt) {
+  BeginSceneFrame();
+  SceneManager::Instance().Render(dt, true);
+  DrawHud();
+  if (fadeValue > 0) DrawLoadingScreen(fadeValue);
+  EndSceneFrame();
+}
+
+void SaverApp::BeginSceneFrame() {
   g_RenderDevice.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClearColour, 1.0f, 0);
   g_RenderDevice.BeginScene();
   g_RenderDevice.SetRenderState(D3DRS_LIGHTING, 0);
@@ -71,9 +80,9 @@ void SaverApp::Render(float dt) {
   g_RenderDevice.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   g_RenderDevice.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   g_RenderDevice.SetRenderState(D3DRS_ALPHAREF, 5);
-  SceneManager::Instance().Render(dt, true);
-  DrawHud();
-  if (fadeValue > 0) DrawLoadingScreen(fadeValue);
+}
+
+void SaverApp::EndSceneFrame() {
   g_RenderDevice.EndScene();
   g_RenderDevice.Present(nullptr, nullptr, nullptr, nullptr);
 }

@@ -49,8 +49,7 @@ void SceneManager::Init() {
   ResetPicking();
   Controllers().clear();
   Objects().clear();
-  CurrentSceneFolder.clear();
-  CurrentSceneName.clear();
+  ForgetSceneFile();
   progressNode_ = types.CreateByKey("Loader");
   showHelpers = true;
   CreateHelperBuffers();

@@ -72,6 +72,11 @@ class SceneManager {
   // 0 on success; E_FAIL when the file cannot be written, and the old file is
   // then left as it was.
   HRESULT SaveScene(const char* path);
+  // The file the scene was last read from or written to as a full path; ""
+  // when there is no current scene.
+  const std::string& CurrentScenePath() const { return currentScenePath_; }
+  // No current scene: a later save asks where to write.
+  void ForgetSceneFile();
   void WriteNodes(TextFileWriter& writer, const std::vector<SceneNode*>& list);
   // Every node of both lists plus its extensions.
   int CountNodesAndGfx() const;
@@ -101,6 +106,12 @@ class SceneManager {
   void DispatchEditorCommands();
   void OnEditorMouse(const MouseStep& step);
   void OnEditorKeys();
+  // The absolute fields of an open move or scale dialog into the gizmo.
+  void ApplyTransformDialogs();
+  // The exports of the current scene (none without one): a stand-alone
+  // screensaver as the INI at the full path describes it, and the plain copy.
+  bool ExportPackage(const char* iniPath);
+  bool ExportData();
 
   // ---- Editor tools of the tools' frame (defined with the editor) -----------
   // The candidates of a picking click at the viewport fractions: the visible,
@@ -232,4 +243,5 @@ class SceneManager {
   // The node name the selection put into the name field, as the field
   // holds it: the old node is renamed only when the user changed it.
   std::string shownName_;
+  std::string currentScenePath_;
 };

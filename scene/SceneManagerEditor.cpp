@@ -103,6 +103,7 @@ void SceneManager::Select(SceneNode* node, NodeGfx* gfx) {
   }
   FillExtensionLists(node, SelectedGfx);
   LinkGizmo(node, SelectedGfx);
+  if (table && !SelectedGfx) table->UpdateWidgets(node);
   g_GuiRoot.SetTextById("IDNE_NAME", node->Name);
   shownName_ = g_GuiRoot.GetTextById("IDNE_NAME");
   g_GuiRoot.SetCheckedById("IDNE_Active", node->ActiveOnStartUp);

@@ -119,8 +119,15 @@ HRESULT SceneManager::ReadScene(const TiXmlElement* scene) {
   return S_OK;
 }
 
+void SceneManager::ForgetSceneFile() {
+  CurrentSceneFolder.clear();
+  CurrentSceneName.clear();
+  currentScenePath_.clear();
+}
+
 void SceneManager::KeepSceneFileName(const char* path) {
   std::string text = path ? path : "";
+  currentScenePath_ = text.empty() || IsSeparator(text[0]) ? text : CurrentFolder() + "/" + text;
   size_t lastSeparator = text.find_last_of("\\/");
   CurrentSceneName = lastSeparator == std::string::npos ? text : text.substr(lastSeparator + 1);
   CurrentSceneFolder.clear();
@@ -242,8 +249,8 @@ void SceneManager::ReportProgress(int count, int total) {
 // failed save leaves the old file as it was.
 HRESULT SceneManager::SaveScene(const char* path) {
   if (!path) return E_FAIL;
+  const std::string target = ResolvePath(path);
   KeepSceneFileName(path);
-  std::string target = ResolvePath(path);
   std::string partial = target + ".saving";
   TextFileWriter writer;
   if (!writer.Open(partial.c_str())) return E_FAIL;

@@ -13,7 +13,7 @@ PACKAGES="
   libtinyxml-dev libarchive-dev libstb-dev libsndfile1-dev zlib1g-dev libcrypt-dev locales
   libfftw3-dev
   fonts-dejavu-core
-  xvfb xauth libarchive-tools
+  xvfb xauth libarchive-tools xdotool
   libirrlicht-dev
 "
 missing=""

@@ -122,6 +122,10 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 // Display counter: the cursor shows while it is 0 or more.
 int ShowCursor(BOOL show);
 HCURSOR SetCursor(HCURSOR cursor);
+// The pointer on the desktop, and a desktop point made relative to the
+// client area of one of our top-level windows.
+BOOL GetCursorPos(POINT* point);
+BOOL ScreenToClient(HWND window, POINT* point);
 
 // ---- Monitors -----------------------------------------------------------------
 const int SM_CXSCREEN = 0, SM_CYSCREEN = 1;

@@ -192,6 +192,33 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
+// Asked of the server each time: SDL's own answer waits for its events.
+BOOL GetCursorPos(POINT* point) {
+  if (!point) return 0;
+  int x = 0, y = 0;
+  if (!X11Connection::Instance().Pointer(&x, &y)) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0;
+    SDL_GetGlobalMouseState(&x, &y);
+  }
+  point->x = x;
+  point->y = y;
+  return 1;
+}
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+  WindowRecord* record = WindowTable::Instance().Find(window);
+  if (!point || !record || !record->sdl) return 0;
+  RECT screen{};
+  if (!X11Connection::Instance().Geometry(record->x11, nullptr, &screen)) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(record->sdl, &x, &y);
+    screen = RECT{x, y, x, y};
+  }
+  point->x -= screen.left;
+  point->y -= screen.top;
+  return 1;
+}
+
 SDL_Window* GetSdlWindow(HWND window) {
   WindowRecord* record = WindowTable::Instance().Find(window);
   return record ? record->sdl : nullptr;

@@ -56,6 +56,15 @@ bool X11Connection::Geometry(unsigned long window, RECT* client, RECT* screen) {
   return true;
 }
 
+bool X11Connection::Pointer(int* x, int* y) {
+  if (!Get()) return false;
+  Window root, child;
+  int windowX, windowY;
+  unsigned int buttons;
+  return XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, x, y, &windowX, &windowY,
+                       &buttons) != 0;
+}
+
 unsigned long X11Connection::CreateChild(unsigned long parent, const RECT& rect, bool visible) {
   if (!WindowExists(parent)) return 0;
   int screen = DefaultScreen(display_);

@@ -18,6 +18,8 @@ class X11Connection {
   bool WindowExists(unsigned long window);
   // The client area (origin 0, 0) and the window's place on the screen.
   bool Geometry(unsigned long window, RECT* client, RECT* screen);
+  // The pointer's place on the screen; false without a display.
+  bool Pointer(int* x, int* y);
   unsigned long CreateChild(unsigned long parent, const RECT& rect, bool visible);
   void Destroy(unsigned long window);
   // Marks a top-level window of ours with its window class.

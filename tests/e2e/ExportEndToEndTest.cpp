@@ -1,7 +1,8 @@
 // The demo scene changed and saved in a copy of the staged working folder
-// (its sky box hidden, the sky backdrop shown in red), exported with
-// Demo.ini, and the exported screensaver run on its own on a private X
-// server: its archive holds the change and its window shows it.
+// (its sky box hidden, the sky backdrop shown in red), exported from the
+// editor's control panel with Demo.ini, and the exported screensaver run on
+// its own on a private X server: its archive holds the change and its
+// window shows it.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -11,10 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "editor/LoadedFiles.h"
-#include "editor/ScreensaverExport.h"
+#include "editor/EditorWindows.h"
 #include "engine/files/MediaArchive.h"
+#include "gui/GuiListener.h"
+#include "gui/GuiRoot.h"
+#include "platform/dialog/Dialog.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
@@ -125,9 +129,20 @@ TEST(ExportEndToEnd, TheChangedSceneExportsAndPlaysOnItsOwn) {
   sky->ShowOnStartUp = false;
   ASSERT_EQ(scene.SaveScene((scene.CurrentSceneFolder + scene.CurrentSceneName).c_str()), S_OK);
   {
+    // The export started as a person starts it: the control panel's button,
+    // then Demo.ini chosen in the file dialog.
     test::MessageBoxLog boxes;
-    ScreensaverExport exporter(scene.CurrentSceneFolder, scene.CurrentSceneName, LoadedFiles::FromManagers());
-    ASSERT_TRUE(exporter.ExportPackage((work + "/SaverData/Demo.ini").c_str()));
+    std::vector<std::string> asked;
+    SetFileDialogRecorder([&](const OPENFILENAMEA& dialog, bool save) {
+      asked.push_back(std::string(dialog.lpstrTitle) + " in " + dialog.lpstrInitialDir);
+      return work + "/SaverData/Demo.ini";
+    });
+    g_GuiRoot.Init("Data/GUI/Skin.xml");
+    LoadEditorWindows();
+    g_GuiListener.OnEvent(g_GuiRoot.FindWidget("IDCP_Export"), 2);
+    scene.DispatchEditorCommands();
+    SetFileDialogRecorder({});
+    EXPECT_EQ(asked, std::vector<std::string>{"Select Saver INI in " + work + "/SaverData/"});
     EXPECT_TRUE(boxes.Boxes().empty());
   }
   test::UnloadDemoScene();

@@ -74,6 +74,35 @@ TEST_F(WindowTest, TestWindowHasItsClientSizeAndGetsCreateAndPaint) {
   EXPECT_FALSE(IsWindow(window));
 }
 
+// The pointer where another client of the server put it, on the desktop and
+// in the window's client area.
+TEST_F(WindowTest, ThePointerIsReadOnTheDesktopAndInTheClientArea) {
+  HWND window = CreateWindowExA(0, "Vortane Tessary", "Pointer", WS_CAPTION | WS_VISIBLE, 120, 80, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  PumpUntil(WM_PAINT);
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  struct Case {
+    int x, y;
+  } cases[] = {{130, 95}, {419, 279}, {10, 10}};
+  for (const Case& c : cases) {
+    XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, c.x, c.y);
+    XSync(display, False);
+    POINT point{};
+    ASSERT_TRUE(GetCursorPos(&point));
+    EXPECT_EQ(point.x, c.x);
+    EXPECT_EQ(point.y, c.y);
+    ASSERT_TRUE(ScreenToClient(window, &point));
+    EXPECT_EQ(point.x, c.x - 120);
+    EXPECT_EQ(point.y, c.y - 80);
+  }
+  XCloseDisplay(display);
+  POINT point{};
+  EXPECT_FALSE(ScreenToClient(reinterpret_cast<HWND>(0x5), &point));
+  DestroyWindow(window);
+}
+
 TEST_F(WindowTest, KeysButtonsTimersAndQuitArriveThroughThePump) {
   HWND window = CreateWindowExA(WS_EX_TOPMOST, "Vortane Tessary", "Vortane Tessary", WS_POPUP | WS_VISIBLE, 0,
                                 0, 320, 200, nullptr, nullptr, nullptr, nullptr);

@@ -1,0 +1,199 @@
+// The built editor in a copy of the staged working folder on a private X
+// server, driven by real X input (xdotool) as a person drives it and
+// watched from outside: what its window shows, the scene file it writes
+// and how it ends.
+#include <gtest/gtest.h>
+// Xlib defines None, which gtest also names: gtest first.
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+#include <tinyxml.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "editor/EditorWindows.h"
+#include "engine/render/RenderDevice.h"
+#include "gui/GuiRoot.h"
+#include "nodes/NodeTypes.h"
+#include "platform/system/System.h"
+#include "scene/SceneManager.h"
+#include "tests/e2e/SaverProcess.h"
+#include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using std::chrono::milliseconds;
+using test::WindowPixels;
+
+const char kEditorTitle[] = "Tessary Editor";
+const char kSaverTitle[] = "Vortane Tessary";
+const milliseconds kStartLimit(90000);
+
+// The control panel's title bar runs along the top of the window, blue.
+bool ShowsControlPanel(const WindowPixels& pixels) {
+  uint32_t pixel = pixels.At(pixels.width / 2, 8);
+  return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 50;
+}
+
+// The names of every node of the scene file.
+std::multiset<std::string> NodeNames(const std::string& path) {
+  std::multiset<std::string> names;
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str())) return names;
+  const TiXmlElement* scene = document.FirstChildElement("Scene");
+  for (const char* list : {"SceneObjects", "SceneControllers"}) {
+    const TiXmlElement* nodes = scene ? scene->FirstChildElement(list) : nullptr;
+    for (const TiXmlElement* node = nodes ? nodes->FirstChildElement("Node") : nullptr; node;
+         node = node->NextSiblingElement("Node")) {
+      const TiXmlElement* name = node->FirstChildElement("Name");
+      if (name && name->Attribute("val")) names.insert(name->Attribute("val"));
+    }
+  }
+  return names;
+}
+
+// The objects of the scene file.
+size_t ObjectCount(const std::string& path) {
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str())) return 0;
+  const TiXmlElement* scene = document.FirstChildElement("Scene");
+  const TiXmlElement* objects = scene ? scene->FirstChildElement("SceneObjects") : nullptr;
+  size_t count = 0;
+  for (const TiXmlElement* node = objects ? objects->FirstChildElement("Node") : nullptr; node;
+       node = node->NextSiblingElement("Node")) {
+    ++count;
+  }
+  return count;
+}
+
+// Where the editor shows its first type button (the middle, in the pixels of
+// its 1024 x 768 client area) and the type it makes: its windows set up here
+// as the editor sets them up.
+struct TypeButtonPlace {
+  int x, y;
+  std::string typeKey;
+};
+TypeButtonPlace FirstTypeButton() {
+  g_GuiRoot.Init("Data/GUI/Skin.xml");
+  LoadEditorWindows();
+  RegisterSceneTypes();
+  g_RenderDevice.videoSettings.width = 1024;
+  g_RenderDevice.videoSettings.height = 768;
+  SceneManager& scene = SceneManager::Instance();
+  scene.Init();
+  TypeButtonPlace place = {0, 0, ""};
+  if (scene.TypeButtons.empty()) return place;
+  BaseWidget* button = g_GuiRoot.FindWidget(scene.TypeButtons[0].ButtonId);
+  if (!button) return place;
+  float x = 0, y = 0;
+  button->GetAbsPos(x, y);
+  place = {int(x + button->GetWidth() / 2), int(y + button->GetHeight() / 2), scene.TypeButtons[0].TypeKey};
+  return place;
+}
+
+ino_t FileIdentity(const std::string& path) {
+  struct stat status = {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+class EditorEndToEndTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = CurrentFolder() + "/work";
+    fs::copy(TESSARY_WORKING_FOLDER, work_, fs::copy_options::recursive);
+    ASSERT_EQ(chdir(work_.c_str()), 0);
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    if (display_) XCloseDisplay(display_);
+  }
+
+  // xdotool with the arguments; false when it failed.
+  static bool Xdotool(const std::string& arguments) { return system(("xdotool " + arguments).c_str()) == 0; }
+  // The pointer over the editor's window at (x, y) of its client area.
+  bool PointAt(int x, int y) {
+    return Xdotool("mousemove --sync --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
+                   std::to_string(y));
+  }
+  // A press held long enough for the editor's frames to see it down.
+  bool Click() {
+    bool sent = Xdotool("mousedown 1");
+    std::this_thread::sleep_for(milliseconds(1500));
+    return Xdotool("mouseup 1") && sent;
+  }
+  // Ctrl held until the editor shows it saw the key: a frame may take long.
+  bool CtrlStrikeUntil(const char* key, const std::function<bool()>& done) {
+    bool sent = Xdotool("keydown ctrl") && Xdotool(std::string("key ") + key);
+    bool seen = test::WaitFor(done, milliseconds(30000));
+    return Xdotool("keyup ctrl") && sent && seen;
+  }
+
+  void StartEditor() {
+    ASSERT_TRUE(editor_.Start(TESSARY_EDITOR, {}));
+    WindowPixels seen;
+    ASSERT_TRUE(test::WaitForView(editor_, kEditorTitle, ShowsControlPanel, kStartLimit, &seen));
+    window_ = test::FindTopLevelWindow(kEditorTitle);
+    ASSERT_NE(window_, 0u);
+    EXPECT_EQ(seen.width, 1024);
+    EXPECT_EQ(seen.height, 768);
+  }
+
+  void Close() {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", 0);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", 0));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window_, 0, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+  std::string work_;
+  Display* display_ = nullptr;
+  test::SaverProcess editor_;
+  unsigned long window_ = 0;
+};
+
+// A click on a type button makes a node, named "<type key>_<objects>"; Ctrl+S
+// writes the scene with it back to the file it was read from; a saver
+// started beside the editor runs; closing the window ends the editor.
+TEST_F(EditorEndToEndTest, MakesANodeSavesItAndEndsWhenItsWindowCloses) {
+  const std::string sceneFile = work_ + "/Data/Scene.xml";
+  std::multiset<std::string> expected = NodeNames(sceneFile);
+  ASSERT_GT(expected.size(), 20u);
+  const TypeButtonPlace button = FirstTypeButton();
+  ASSERT_FALSE(button.typeKey.empty());
+  expected.insert(button.typeKey + "_" + std::to_string(ObjectCount(sceneFile)));
+  const ino_t before = FileIdentity(sceneFile);
+  StartEditor();
+
+  ASSERT_TRUE(PointAt(button.x, button.y));
+  ASSERT_TRUE(Click());
+  ASSERT_TRUE(PointAt(300, 400));
+  EXPECT_TRUE(CtrlStrikeUntil("s", [&] { return FileIdentity(sceneFile) != before; }));
+  EXPECT_EQ(NodeNames(sceneFile), expected);
+
+  test::SaverProcess saver;
+  ASSERT_TRUE(saver.Start(TESSARY_EXECUTABLE, {"/t"}));
+  EXPECT_TRUE(test::WaitForView(
+      saver, kSaverTitle, [](const WindowPixels& p) { return !p.Empty(); }, kStartLimit));
+  saver.Signal(SIGTERM);
+  EXPECT_EQ(saver.WaitForExit(milliseconds(20000)), 0);
+  EXPECT_TRUE(editor_.Running());
+
+  Close();
+  EXPECT_EQ(editor_.WaitForExit(milliseconds(20000)), 0);
+}
+
+}  // namespace
