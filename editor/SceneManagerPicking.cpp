@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/EditorShortcuts.h"
+#include "editor/SceneFileDialogs.h"
 #include "engine/input/InputDevice.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
@@ -169,5 +170,6 @@ void SceneManager::RunShortcuts() {
     gizmo.SetMode(i);
   }
   if (Enabled() && IsStruck(F1)) StartPlay();
+  if (CtrlStruck(L)) SceneFileDialogs::Load(*this);
   if (CtrlStruck(J)) CaptureCubeMap();
 }

@@ -11,6 +11,7 @@
 #include "engine/assets/ModelManager.h"
 #include "engine/render/RenderDevice.h"
 #include "nodes/NodeTypes.h"
+#include "platform/dialog/Dialog.h"
 #include "scene/EditorGui.h"
 #include "scene/NodeTypeRegistry.h"
 #include "scene/SceneManager.h"
@@ -200,7 +201,7 @@ TEST_F(EditorPicking, DuringPlayOnlyControllersGetInputAndEscapeStops) {
   EXPECT_EQ(1, selected->mouseSteps);
 }
 
-TEST_F(EditorPicking, ShortcutsSetTheModeAndStartPlay) {
+TEST_F(EditorPicking, ShortcutsSetTheModeOpenTheLoadDialogAndStartPlay) {
   struct Case {
     SDL_Scancode key;
     int mode;
@@ -215,6 +216,16 @@ TEST_F(EditorPicking, ShortcutsSetTheModeAndStartPlay) {
     EXPECT_EQ(c.mode - 1, scene.gizmo.Mode);
     EXPECT_TRUE(scene.gizmo.Enabled);
   }
+  int dialogs = 0;
+  SetFileDialogRecorder([&](const OPENFILENAMEA&, bool save) {
+    dialogs += !save;
+    return std::string();
+  });
+  input.Strike(SDL_SCANCODE_L);
+  scene.OnEditorKeys();
+  input.Release(SDL_SCANCODE_L);
+  SetFileDialogRecorder(nullptr);
+  EXPECT_EQ(1, dialogs);
   Hold(SDL_SCANCODE_LCTRL, false);
   input.Strike(SDL_SCANCODE_F1);
   scene.OnEditorKeys();
