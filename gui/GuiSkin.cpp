@@ -62,6 +62,12 @@ float GuiSkin::ScreenHeight() const {
   return static_cast<float>(g_RenderDevice.videoSettings.height);
 }
 
+float GuiSkin::TextWidth(const char* text, float size) const {
+  float fraction = font.GetTextWidth(text, SizeToViewport(size), -1);
+  if (metricsMode != PixelMetrics) return fraction * VirtualWidth;
+  return fraction * static_cast<float>(g_RenderDevice.videoSettings.width);
+}
+
 float GuiSkin::SizeToViewport(float size) const {
   if (metricsMode != PixelMetrics) return size / VirtualHeight;
   float unused = 0.0f;

@@ -66,6 +66,8 @@ class GuiSkin {
   // The screen's height in GUI units: 768 in virtual mode, the video height
   // in pixel mode.
   float ScreenHeight() const;
+  // How wide the text stands in GUI units when DrawText draws it at `size`.
+  float TextWidth(const char* text, float size) const;
 
   // ---- State ------------------------------------------------------------------
   std::deque<WidgetMetrics> metrics;

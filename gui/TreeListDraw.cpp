@@ -13,7 +13,7 @@ void TreeList::Render(GuiSkin* skin) {
   TreeFolder* source = FindFolderByKey(SelectedKey);
   if (!source) return;
   Row dragged{source, SelectedIndex < static_cast<int>(source->entries.size()) ? SelectedIndex : -1};
-  float width = skin->font.GetTextWidth(NameOf(dragged).c_str(), RowHeight, -1);
+  float width = skin->TextWidth(NameOf(dragged).c_str(), RowHeight);
   skin->DrawElement(selItem, clip, GuiRect{DragX, DragY, width, RowHeight}, OpaqueWhite, QuadDepth);
 }
 
@@ -29,7 +29,7 @@ void TreeList::DrawFolderRows(GuiSkin* skin, TreeFolder* folder, int level, floa
     bool targeted = ShiftDragging && child->key == TargetKey && TargetIndex < 0;
     float nameX = x0 + (level + 2) * unit;
     if (selected || targeted) {
-      float width = skin->font.GetTextWidth(child->name.c_str(), RowHeight, -1);
+      float width = skin->TextWidth(child->name.c_str(), RowHeight);
       skin->DrawElement(selItem, client, GuiRect{nameX, rowTop, width, RowHeight}, OpaqueWhite, QuadDepth);
     }
     skin->DrawElement(child->expanded ? minus : plus, client,
@@ -44,7 +44,7 @@ void TreeList::DrawFolderRows(GuiSkin* skin, TreeFolder* folder, int level, floa
     float rowTop = rect.y + marginTop + penY;
     const std::string& name = folder->entries[i].name;
     if (folder->key == SelectedKey && SelectedIndex == static_cast<int>(i)) {
-      float width = skin->font.GetTextWidth(name.c_str(), RowHeight, -1);
+      float width = skin->TextWidth(name.c_str(), RowHeight);
       skin->DrawElement(selItem, client, GuiRect{x0 + level * unit, rowTop, width, RowHeight}, OpaqueWhite,
                         QuadDepth);
     }

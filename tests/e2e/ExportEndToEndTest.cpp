@@ -102,14 +102,29 @@ std::string ResourceListing(const std::string& file) {
   return listing;
 }
 
-// The sky at the top corners of the frame: (red - blue) of the darker one.
-int TopRedOverBlue(const WindowPixels& pixels) {
-  int least = 255;
+// The sky's colour at the top corners of the frame: (red - blue) at each.
+std::vector<int> TopRedOverBlue(const WindowPixels& pixels) {
+  std::vector<int> corners;
   for (double fx : {0.02, 0.98}) {
     uint32_t pixel = pixels.At(int(fx * pixels.width), int(0.03 * pixels.height));
-    least = std::min(least, int((pixel >> 16) & 0xFF) - int(pixel & 0xFF));
+    corners.push_back(int((pixel >> 16) & 0xFF) - int(pixel & 0xFF));
   }
-  return least;
+  return corners;
+}
+
+// The demo's sky is blue at the top, though clouds and the sun can whiten a
+// corner for a while; the exported saver's backdrop is red at both.
+bool ShowsSky(const WindowPixels& pixels, bool red) {
+  std::vector<int> corners = TopRedOverBlue(pixels);
+  if (red) return *std::min_element(corners.begin(), corners.end()) > 20;
+  return *std::min_element(corners.begin(), corners.end()) < -40;
+}
+
+std::string Describe(const WindowPixels& pixels) {
+  if (pixels.Empty()) return "no window";
+  std::string text;
+  for (int corner : TopRedOverBlue(pixels)) text += std::to_string(corner) + " ";
+  return text;
 }
 
 TEST(ExportEndToEnd, TheChangedSceneExportsAndPlaysOnItsOwn) {
@@ -152,17 +167,14 @@ TEST(ExportEndToEnd, TheChangedSceneExportsAndPlaysOnItsOwn) {
   for (const char* resource : {"MEDIADATA 455 ", "BASS 471 ", "DIALOG 2003 ", "DIALOG 235 ", "ICON 224 "}) {
     EXPECT_NE(listing.find(resource), std::string::npos) << resource << " in\n" << listing;
   }
-  // The demo's sky box is blue at the top; the exported saver's sky is red there.
   WindowPixels last;
   for (const auto& [executable, red] :
        {std::pair{std::string(TESSARY_EXECUTABLE), false}, std::pair{exported, true}}) {
     test::SaverProcess saver;
     ASSERT_TRUE(saver.Start(executable, {"/t"}));
-    auto shows = [red = red](const WindowPixels& p) {
-      return red ? TopRedOverBlue(p) > 20 : TopRedOverBlue(p) < -100;
-    };
+    auto shows = [red = red](const WindowPixels& p) { return ShowsSky(p, red); };
     EXPECT_TRUE(test::WaitForView(saver, kSaverTitle, shows, kStartLimit, &last))
-        << executable << ": red over blue " << (last.Empty() ? 0 : TopRedOverBlue(last));
+        << executable << ": red over blue at the top corners " << Describe(last);
     saver.Signal(SIGTERM);
     EXPECT_EQ(saver.WaitForExit(milliseconds(20000)), 0) << executable;
   }

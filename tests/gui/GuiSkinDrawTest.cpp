@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gui/GuiSkin.h"
@@ -210,6 +211,31 @@ TEST_F(GuiSkinDraw, VirtualUnitsAreTheScreenAs1024By768) {
   skin.DrawSprite(GuiRect{0, 0, 1024, 768}, GuiRect{512, 384, 256, 192}, 0xFFFFFFFF,
                   SkinSprite{256, 192, 0, 0, 1, 1}, 0.75f);
   ExpectQuad(Drawn(), 128, 128, 64, 64, 0, 0, 1, 1);
+}
+
+// On a screen wider than it is high, a text's measured width in GUI units
+// ends where its ink does, so highlights and carets sized by it cover it.
+class GuiTextWidth : public test::GuiDevice {
+ protected:
+  void SetUp() override { StartGui(1024, 768); }
+};
+
+TEST_F(GuiTextWidth, TheMeasuredWidthEndsWithTheInk) {
+  GuiSkin skin;
+  ASSERT_TRUE(skin.Load("Data/GUI/Skin.xml"));
+  ASSERT_EQ(skin.metricsMode, GuiSkin::PixelMetrics);
+  const char* text = "DemoTerrain MMMM";
+  BeginFrame(0xFFFFFFFF);
+  skin.DrawText(text, GuiRect{0, 0, 1024, 768}, 10, 10, 16, 0xFF000000, false, 0.5f);
+  std::vector<uint32_t> pixels = EndFrame();
+  int lastInk = -1;
+  for (int y = 10; y < 26; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      if ((pixels[y * 1024 + x] & 0xFF) < 128) lastInk = std::max(lastInk, x);
+    }
+  }
+  ASSERT_GT(lastInk, 10);
+  EXPECT_NEAR(10 + skin.TextWidth(text, 16), lastInk + 1, 3.0);
 }
 
 }  // namespace
