@@ -9,9 +9,9 @@
 #include "gui/GuiRoot.h"
 #include "platform/window/Window.h"
 #include "scene/NodeGfx.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
-#include "scene/NodePanel.h"
 #include "scene/SceneManager.h"
 
 namespace {
@@ -19,7 +19,8 @@ namespace {
 namespace Keys = EditorShortcuts;
 
 // Widget event codes.
-const int kRightRelease = 4, kEnter = 5, kSelectionChanged = 10, kComboSelection = 11;
+const int kRightRelease = 4, kEnter = 5, kSelectionChanged = 10, kComboSelection = 11, kDoubleClick = 12,
+          kPromptAccepted = 13, kTreeDrop = 14;
 
 struct CommandRow {
   bool (*condition)(SceneManager& scene);
@@ -72,8 +73,21 @@ void CreateNodesOfPressedTypes(SceneManager& scene) {
   }
 }
 
+// Shift+Delete, not while an edit box has the keys (Delete edits its text).
+bool DeleteStruck() { return Keys::Enabled() && Keys::IsShiftHeld() && Keys::IsStruck(Keys::Delete); }
+
 const CommandRow kCommandRows[] = {
     {[](SceneManager&) { return true; }, CreateNodesOfPressedTypes},
+    {[](SceneManager&) { return Pressed("IDCP_CopyNode"); },
+     [](SceneManager& s) {
+       s.CopySelected(1);
+       s.FillNodeList();
+     }},
+    {[](SceneManager&) { return Pressed("IDCP_DelNode") || DeleteStruck(); },
+     [](SceneManager& s) {
+       s.DeleteSelected();
+       s.FillNodeList();
+     }},
     {[](SceneManager&) { return Pressed("IDCP_Move"); }, [](SceneManager& s) { ChooseMode(s, 1); }},
     {[](SceneManager& s) { return OpensDialog(s, "IDCP_Move", 1); }, TransformDialogs::OpenMove},
     {[](SceneManager&) { return EnterOnAny("IDNDM_oX", "IDNDM_oY", "IDNDM_oZ"); },
@@ -142,6 +156,19 @@ const CommandRow kCommandRows[] = {
     {[](SceneManager&) { return Pressed("IDCP_Save") || Keys::CtrlStruck(Keys::S); }, SceneFileDialogs::Save},
     {[](SceneManager&) { return Pressed("IDCP_SaveAs"); }, SceneFileDialogs::SaveAs},
     {[](SceneManager&) { return Pressed("IDCP_NodeList"); }, [](SceneManager& s) { s.FillNodeList(); }},
+    {[](SceneManager&) { return Pressed("IDNE_NewFolder"); }, [](SceneManager& s) { s.NewFolder(); }},
+    {[](SceneManager&) {
+       return Pressed("IDNE_RenameFolder") || g_GuiRoot.IsEvent("IDNE_NLIST", kDoubleClick);
+     },
+     [](SceneManager& s) { s.OpenFolderRename(); }},
+    {[](SceneManager&) { return g_GuiRoot.IsEvent("IDD_EditBoxWin", kPromptAccepted); },
+     [](SceneManager& s) { s.FinishFolderRename(); }},
+    {[](SceneManager&) { return Pressed("IDNE_DeleteFolder"); },
+     [](SceneManager& s) { s.DeleteTreeSelection(); }},
+    {[](SceneManager&) { return g_GuiRoot.IsEvent("IDNE_NLIST", kTreeDrop); },
+     [](SceneManager& s) { s.RebuildFolders(); }},
+    {[](SceneManager&) { return g_GuiRoot.IsEvent("IDNE_NLIST", kSelectionChanged); },
+     [](SceneManager& s) { s.SelectTreeRow(); }},
     {[](SceneManager&) { return Pressed("IDCP_Start"); }, [](SceneManager& s) { s.StartPlay(); }},
     {[](SceneManager&) { return Pressed("IDCP_Export"); }, SceneFileDialogs::Export},
     {[](SceneManager&) { return Pressed("IDCP_ExportData"); }, [](SceneManager& s) { s.ExportData(); }},

@@ -61,6 +61,8 @@ class GuiRoot : public BaseWidget {
   bool IsEvent(const char* widgetId, int code);
   // A built-in dialog is open, or a visible top-level widget is under the point.
   bool IsMouseOverGui(float px, float py);
+  // The pointer in the GUI's units: pixels, or the virtual screen in virtual metrics.
+  void ToGuiUnits(const PointerRecord& pointer, float& px, float& py) const;
 
   // ---- Creating widgets ---------------------------------------------------
   // The steps every creating operation takes, with a widget of the class

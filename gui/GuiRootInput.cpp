@@ -72,16 +72,21 @@ void GuiRoot::DispatchLeftPress(float px, float py) {
   OnLButtonDown(px, py);
 }
 
+void GuiRoot::ToGuiUnits(const PointerRecord& pointer, float& px, float& py) const {
+  px = pointer.pixelX;
+  py = pointer.pixelY;
+  if (skin.metricsMode != GuiSkin::VirtualMetrics) return;
+  px = pointer.x * GuiSkin::VirtualWidth;
+  py = pointer.y * GuiSkin::VirtualHeight;
+}
+
 void GuiRoot::UpdateInput(const PointerRecord& pointer, bool active) {
   AdvanceMouseState();
   lastEventId[0] = '\0';
   lastEventCode = 0;
   if (!active) return;
-  float px = pointer.pixelX, py = pointer.pixelY;
-  if (skin.metricsMode == GuiSkin::VirtualMetrics) {
-    px = pointer.x * GuiSkin::VirtualWidth;
-    py = pointer.y * GuiSkin::VirtualHeight;
-  }
+  float px, py;
+  ToGuiUnits(pointer, px, py);
   OnMouseMove(px, py);
   if (mouseState == kLeftPressed) DispatchLeftPress(px, py);
   if (mouseState == kLeftReleased) OnLButtonUp(px, py);

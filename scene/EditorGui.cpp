@@ -15,8 +15,15 @@ int EditorGui::MouseState() { return g_GuiRoot.mouseState; }
 
 int EditorGui::LastEventCode() { return g_GuiRoot.lastEventCode; }
 
-bool EditorGui::IsMouseOverGui(int pixelX, int pixelY) {
-  return g_GuiRoot.IsMouseOverGui(static_cast<float>(pixelX), static_cast<float>(pixelY));
+bool EditorGui::IsMouseOverGui(const MouseStep& step) {
+  PointerRecord pointer;
+  pointer.x = step.x;
+  pointer.y = step.y;
+  pointer.pixelX = static_cast<float>(step.pixelX);
+  pointer.pixelY = static_cast<float>(step.pixelY);
+  float px, py;
+  g_GuiRoot.ToGuiUnits(pointer, px, py);
+  return g_GuiRoot.IsMouseOverGui(px, py);
 }
 
 bool EditorGui::IsModal() { return g_GuiRoot.modalMode != GuiRoot::NoModalDialog; }

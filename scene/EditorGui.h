@@ -5,6 +5,8 @@
 // tests install answers of their own.
 #pragma once
 
+#include "scene/MouseStep.h"
+
 class EditorGui {
  public:
   // MouseState: the left button went down in this step.
@@ -17,7 +19,8 @@ class EditorGui {
   virtual int MouseState();
   // The last event's code in this step, 0 for none.
   virtual int LastEventCode();
-  virtual bool IsMouseOverGui(int pixelX, int pixelY);
+  // The step's cursor in the GUI's units, as its input step takes it.
+  virtual bool IsMouseOverGui(const MouseStep& step);
   virtual bool IsModal();
 
   // The installed answers, or the GUI root's.

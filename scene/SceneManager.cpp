@@ -183,7 +183,7 @@ void SceneManager::RenderLevelEntries(const RenderQueueLevel& level, float dt, b
 }
 
 void SceneManager::RenderPrePostPass() {
-  if (!postStage_) return;
+  if (!postStage_ || capturingCubeMap_) return;
   if (postStage_->IsCaptureEnabled()) {
     postStage_->BeginCapture();
     for (const RenderQueueLevel& level : RenderQueue::Instance().Levels()) {

@@ -7,6 +7,7 @@
 // tools' frame runs with the editor.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,37 @@ class SceneManager {
   bool ExportPackage(const char* iniPath);
   bool ExportData();
 
+  // ---- Editor tools of the tools' frame (defined with the editor) -----------
+  // The candidates of a picking click at the viewport fractions: the visible,
+  // saved object nodes with a meaningful box whose box (moved by the node's
+  // position) the ray through the point meets and whose position lies in
+  // front of the eye, nearest position first, the 100 nearest kept.
+  void CollectPickCandidates(float nx, float ny);
+  // A copy of the selected object node, unless its type may not be copied,
+  // named "<Name>_<n>" and selected; a controller is never copied. With
+  // setMoveMode (the copy button), also switches to move mode.
+  void CopySelected(int setMoveMode);
+  // Releases and frees the selected node; the caller refills the node tree.
+  void DeleteSelected();
+  // "<base>_<n>" from n = the number of objects up, unique among the objects
+  // and short enough for the node tree's rows.
+  std::string UniqueObjectName(const char* base);
+  // The folder list and every node's TreePath read back from the node tree.
+  void RebuildFolders();
+  // The folder commands on the node tree's selected row.
+  void NewFolder();
+  // The text prompt on the selected folder's last name, for FinishFolderRename.
+  void OpenFolderRename();
+  void FinishFolderRename();
+  void DeleteTreeSelection();
+  void SelectTreeRow();
+  // The scene around the camera's eye, rendered into a cube map and saved as
+  // "cubemap.dds" in the working folder; runs outside the frame's scene.
+  // View, projection, viewport, render target and the show-helpers flag are
+  // as before afterwards; a target that cannot be made is logged and
+  // nothing is written, and a failed write leaves the old file whole.
+  void CaptureCubeMap();
+
   bool playing = false;
   bool paused = false;
   bool showHelpers = false;
@@ -183,12 +215,29 @@ class SceneManager {
   void WriteScene(TextFileWriter& writer);
   void WriteNode(TextFileWriter& writer, SceneNode* node);
   void WriteExtensions(TextFileWriter& writer, SceneNode* node);
+  // The editor's tools.
+  void MouseStepAfterGizmo(const MouseStep& step, bool overGui);
+  void CopyOnShiftDrag(bool leftDown, bool overGui);
+  bool PassMouseOn(const MouseStep& step);
+  void PickAt(float nx, float ny);
+  void AddPickCandidate(SceneNode* node, float depth);
+  void RunShortcuts();
+  void AddCopy(SceneNode* source);
+  SceneNode* NodeOfRow(intptr_t value);
+  void AddSceneFolder(const std::string& path, int state);
+  std::vector<SceneNode*> NodesInFolder(const std::string& path);
+  void DeleteNode(SceneNode* node);
 
   SceneNode controllerRoot_;
   SceneNode objectRoot_;
   CameraValues keptCamera_ = {};
   SceneNode* progressNode_ = nullptr;
   PostStage* postStage_ = nullptr;
+  // The post-effect chain reads the back buffer, not a cube face: it is
+  // left out while the faces are drawn.
+  bool capturingCubeMap_ = false;
+  // The left button's press has made its pick; the next needs a release.
+  bool pickPressUsed_ = false;
   int gridBuffer_ = -1;
   int boxBuffer_ = -1;
   // The node name the selection put into the name field, as the field

@@ -237,7 +237,7 @@ void Decals::ReadPanel() {
 void Decals::OnEditorMouse(const MouseStep& step) {
   EditorGui& gui = EditorGui::Current();
   if (!selected || !g_InputDevice.IsMouseButtonDown(0) || gui.IsModal() || (gizmo && gizmo->IsDragging()) ||
-      gui.IsMouseOverGui(step.pixelX, step.pixelY))
+      gui.IsMouseOverGui(step))
     return;
   D3DXMATRIX view, projection;
   g_RenderDevice.GetViewMatrix(view);

@@ -231,7 +231,7 @@ void Grass::OnEditorMouse(const MouseStep& step) {
   Pick(step.x, step.y);
   EditorGui& gui = EditorGui::Current();
   if (!g_InputDevice.IsMouseButtonDown(0) || !gui.IsInitialised() || gui.IsModal() ||
-      gui.IsMouseOverGui(step.pixelX, step.pixelY) || (gizmo && gizmo->IsDragging()))
+      gui.IsMouseOverGui(step) || (gizmo && gizmo->IsDragging()))
     return;
   if (pickedColumn >= 0 && selectedLayer >= 0 && selectedLayer < static_cast<int>(layers.size()))
     PaintPoint(pickedColumn, pickedRow);

@@ -68,8 +68,8 @@ void Terrain::OnEditorMouse(const MouseStep& step) {
   EditorGui& gui = EditorGui::Current();
   if (!strokeActive) {
     PickBrushCells(step.x, step.y);
-    strokeActive = gui.MouseState() == EditorGui::MousePressed && gui.LastEventCode() == 0 &&
-                   !gui.IsMouseOverGui(step.pixelX, step.pixelY);
+    strokeActive =
+        gui.MouseState() == EditorGui::MousePressed && gui.LastEventCode() == 0 && !gui.IsMouseOverGui(step);
     return;
   }
   if (toolMode == PaintTool) PickBrushCells(step.x, step.y);

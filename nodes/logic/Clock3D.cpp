@@ -77,11 +77,7 @@ void Clock3D::Init() {
   transformDirty = 2;
 }
 
-void Clock3D::ApplyProperties() {
-  hourHand = FindNodeByName(HA_Object);
-  minuteHand = FindNodeByName(MA_Object);
-  secondHand = FindNodeByName(SA_Object);
-}
+void Clock3D::ApplyProperties() { FindHands(); }
 
 void Clock3D::Update(float dt, int code) {
   SceneNode::Update(dt, code);
@@ -117,8 +113,10 @@ void Clock3D::PlaceHand(SceneNode* hand, float angle, float offset) {
   hand->transformDirty = 2;
 }
 
+// Found afresh on every update, so a hand the editor has deleted is never
+// reached.
 void Clock3D::FindHands() {
-  if (!hourHand) hourHand = FindNodeByName(HA_Object);
-  if (!minuteHand) minuteHand = FindNodeByName(MA_Object);
-  if (!secondHand) secondHand = FindNodeByName(SA_Object);
+  hourHand = FindNodeByName(HA_Object);
+  minuteHand = FindNodeByName(MA_Object);
+  secondHand = FindNodeByName(SA_Object);
 }

@@ -191,11 +191,13 @@ void GN_GameCore::ComputeGeometry() {
   geometry = {b, (1.0f - k) * b, b * k * 4.0f / 3.0f, L, o, o / L - b, kViewDistance - o};
 }
 
+// Found afresh on every update, so a node the editor has deleted is never
+// reached.
 void GN_GameCore::FindNodes() {
-  if (!player) player = static_cast<Model*>(FindTyped(PlayerModel, "Model"));
-  if (!nearLine) nearLine = FindLine(BackLine1);
-  if (!farLine) farLine = FindLine(BackLine2);
-  if (!groundLine) groundLine = FindLine(GroundLine);
+  player = static_cast<Model*>(FindTyped(PlayerModel, "Model"));
+  nearLine = FindLine(BackLine1);
+  farLine = FindLine(BackLine2);
+  groundLine = FindLine(GroundLine);
 }
 
 void GN_GameCore::WriteQuads() {

@@ -46,7 +46,7 @@ void DrawOwnedPath(const SplinePath& path, const SplineMotionState& motion, cons
 bool PickOnPath(SplinePath& path, const MouseStep& step, const TransformGizmo* gizmo) {
   EditorGui& gui = EditorGui::Current();
   if (!g_InputDevice.IsMouseButtonDown(0) || gui.IsModal() || (gizmo && gizmo->IsDragging()) ||
-      gui.IsMouseOverGui(step.pixelX, step.pixelY))
+      gui.IsMouseOverGui(step))
     return false;
   path.PickPoint(step.x, step.y);
   return true;

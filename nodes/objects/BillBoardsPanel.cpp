@@ -92,7 +92,7 @@ void BillBoards::ReadPanel() {
 void BillBoards::OnEditorMouse(const MouseStep& step) {
   EditorGui& gui = EditorGui::Current();
   const bool leftDown = g_InputDevice.IsMouseButtonDown(0);
-  const bool overGui = gui.IsMouseOverGui(step.pixelX, step.pixelY);
+  const bool overGui = gui.IsMouseOverGui(step);
   const bool dragging = gizmo && gizmo->IsDragging();
   if (dragging && leftDown && !overGui) {
     if (ShiftHeld() && !copyDragging) {

@@ -17,6 +17,7 @@
 #include "gui/BaseWidget.h"
 #include "gui/GuiListener.h"
 #include "gui/GuiRoot.h"
+#include "gui/TreeList.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/window/Window.h"
 #include "scene/GfxTypeRegistry.h"
@@ -573,6 +574,70 @@ TEST_F(EditorCommandsTest, TheQuitButtonEndsTheMessageLoop) {
 }
 
 // ---- Scene files --------------------------------------------------------------------
+
+// The copy, delete and folder rows on the shipped node editor's tree: the
+// copy is selected in the refilled tree; Shift+Delete deletes the selected
+// node, not while an edit box has the keys; a new folder, a drop into it, a
+// rename through the prompt and the folder's delete with its node.
+TEST_F(EditorCommandsTest, TheCopyDeleteAndFolderRows) {
+  SceneNode* lamp = Add("TestLamp", "lamp");
+  scene.FillNodeList();
+  scene.Select(lamp, nullptr);
+  Press("IDCP_CopyNode");
+  ASSERT_EQ(scene.Objects().size(), 2u);
+  SceneNode* copy = scene.Objects()[1];
+  EXPECT_STREQ(copy->Name, "lamp_1");
+  std::string name, path;
+  intptr_t value = 0;
+  g_GuiRoot.GetSelectedEntryById("IDNE_NLIST", name, path, value);
+  EXPECT_EQ(value, reinterpret_cast<intptr_t>(copy));
+
+  test::EditorInputEvents input;
+  auto shiftDelete = [&] {
+    input.Key(SDL_SCANCODE_LSHIFT, true);
+    input.Strike(SDL_SCANCODE_DELETE);
+    Step();
+    input.Key(SDL_SCANCODE_DELETE, false);
+    input.Key(SDL_SCANCODE_LSHIFT, false);
+    input.Poll();
+  };
+  g_GuiRoot.SetFocusedById("IDNE_NAME", true);
+  shiftDelete();
+  EXPECT_EQ(scene.Objects().size(), 2u);
+  g_GuiRoot.SetFocusedById("IDNE_NAME", false);
+  shiftDelete();
+  ASSERT_EQ(scene.Objects().size(), 1u);
+  EXPECT_EQ(scene.SelectedNode, nullptr);
+
+  Press("IDNE_NewFolder");
+  ASSERT_EQ(scene.sceneFolders.size(), 1u);
+  EXPECT_STREQ(scene.sceneFolders[0].path, "folder0");
+  g_GuiRoot.RemoveEntryById("IDNE_NLIST", "lamp", "");
+  g_GuiRoot.AddEntryById("IDNE_NLIST", "folder0", "lamp", reinterpret_cast<intptr_t>(lamp));
+  Report("IDNE_NLIST", 14);
+  EXPECT_STREQ(lamp->TreePath, "folder0");
+
+  TreeList* tree = static_cast<TreeList*>(g_GuiRoot.FindWidget("IDNE_NLIST"));
+  tree->SelectedKey = tree->FindFolder("folder0")->key;
+  tree->SelectedIndex = -1;
+  Report("IDNE_NLIST", 12);
+  EXPECT_EQ(g_GuiRoot.modalMode, GuiRoot::EditBoxWindowOpen);
+  Type("IDD_EBW_EDITBOX", "Lamps");
+  g_GuiListener.OnEvent(g_GuiRoot.FindWidget("IDD_EBW_OK"), kClick);
+  g_GuiRoot.UpdateEditBoxWindow();
+  Step();
+  EXPECT_STREQ(lamp->TreePath, "Lamps");
+
+  tree->SelectedKey = tree->FindFolder("Lamps")->key;
+  tree->SelectedIndex = 0;
+  Report("IDNE_NLIST", kSelectionChanged);
+  EXPECT_EQ(scene.SelectedNode, lamp);
+  tree->SelectedIndex = -1;
+  Press("IDNE_DeleteFolder");
+  EXPECT_TRUE(scene.Objects().empty());
+  EXPECT_TRUE(scene.sceneFolders.empty());
+  EXPECT_EQ(tree->FindFolder("Lamps"), nullptr);
+}
 
 class SceneFileDialogsTest : public EditorCommandsTest {
  protected:

@@ -25,7 +25,7 @@ struct TestGui : EditorGui {
   bool IsInitialised() override { return true; }
   int MouseState() override { return mouseState; }
   int LastEventCode() override { return lastEvent; }
-  bool IsMouseOverGui(int pixelX, int pixelY) override { return overGui; }
+  bool IsMouseOverGui(const MouseStep& step) override { return overGui; }
   bool IsModal() override { return modal; }
   int mouseState = 0;
   int lastEvent = 0;

@@ -35,7 +35,7 @@ class BillBoardsPanelTest : public test::ObjectPanel {
 struct TestGui : EditorGui {
   bool IsInitialised() override { return true; }
   int LastEventCode() override { return 0; }
-  bool IsMouseOverGui(int pixelX, int pixelY) override { return false; }
+  bool IsMouseOverGui(const MouseStep& step) override { return false; }
   bool IsModal() override { return false; }
 };
 
