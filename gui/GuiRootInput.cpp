@@ -81,7 +81,13 @@ void GuiRoot::ToGuiUnits(const PointerRecord& pointer, float& px, float& py) con
 }
 
 void GuiRoot::UpdateInput(const PointerRecord& pointer, bool active) {
+  // A press seen in one step only goes back to idle: its widget still gets
+  // the release, so a capture it took ends and a quick click is a click.
+  bool leftOneStep = mouseState == kLeftPressed;
+  bool rightOneStep = mouseState == kRightPressed;
   AdvanceMouseState();
+  leftOneStep = leftOneStep && mouseState == kMouseIdle;
+  rightOneStep = rightOneStep && mouseState == kMouseIdle;
   lastEventId[0] = '\0';
   lastEventCode = 0;
   if (!active) return;
@@ -89,12 +95,12 @@ void GuiRoot::UpdateInput(const PointerRecord& pointer, bool active) {
   ToGuiUnits(pointer, px, py);
   OnMouseMove(px, py);
   if (mouseState == kLeftPressed) DispatchLeftPress(px, py);
-  if (mouseState == kLeftReleased) OnLButtonUp(px, py);
+  if (mouseState == kLeftReleased || leftOneStep) OnLButtonUp(px, py);
   if (mouseState == kRightPressed) {
     Unfocus();
     OnRButtonDown(px, py);
   }
-  if (mouseState == kRightReleased) OnRButtonUp(px, py);
+  if (mouseState == kRightReleased || rightOneStep) OnRButtonUp(px, py);
   float wheel = g_InputDevice.GetMouseWheel();
   if (FocusedWidget && wheel != 0.0f) FocusedWidget->OnMouseWheel(wheel * WheelScale);
   UpdateModalDialog();
