@@ -1,5 +1,5 @@
 // A rectangle of terrain quads drawn together: a buffer per texture layer
-// and one base buffer of every triangle.
+// and one base buffer of every triangle, each drawn through its indices.
 #pragma once
 
 #include "engine/render/BoundingBox.h"
@@ -16,4 +16,5 @@ struct TerraChunk {
   TerraLayerSlot layers[LayerSlots];
   int baseCount = 0;
   int baseBuffer = -1;
+  TerraIndexList baseIndices;
 };

@@ -48,8 +48,11 @@ class TerrainType : public NodeTypeDesc {
       TerraChunk& chunk = terrain->chunks[i];
       const TerraChunk* kept = i < own.size() ? &own[i] : nullptr;
       chunk.baseBuffer = kept ? kept->baseBuffer : -1;
-      for (int layer = 0; layer < TerraChunk::LayerSlots; ++layer)
+      chunk.baseIndices.buffer = kept ? kept->baseIndices.buffer : -1;
+      for (int layer = 0; layer < TerraChunk::LayerSlots; ++layer) {
         chunk.layers[layer].buffer = kept ? kept->layers[layer].buffer : -1;
+        chunk.layers[layer].indices.buffer = kept ? kept->layers[layer].indices.buffer : -1;
+      }
     }
     terrain->RebuildChunks();
     return terrain;
@@ -299,8 +302,10 @@ void Terrain::ClampLayerIndices() {
 void Terrain::ReleaseBuffers() {
   for (TerraChunk& chunk : chunks) {
     if (chunk.baseBuffer >= 0) g_BufferManager.ReleaseVertexBuffer(chunk.baseBuffer);
+    chunk.baseIndices.Release();
     for (TerraLayerSlot& slot : chunk.layers) {
       if (slot.buffer >= 0) g_BufferManager.ReleaseVertexBuffer(slot.buffer);
+      slot.indices.Release();
     }
   }
 }

@@ -223,10 +223,11 @@ void Terrain::DeleteLayer() {
   for (int i = removed; i + 1 < layerCount; ++i) layers[i] = layers[i + 1];
   layers[layerCount - 1] = TerraMaterial();
   for (TerraChunk& chunk : chunks) {
-    const int buffer = chunk.layers[removed].buffer;
+    const int buffer = chunk.layers[removed].buffer, indices = chunk.layers[removed].indices.buffer;
     for (int i = removed; i + 1 < layerCount; ++i) chunk.layers[i] = chunk.layers[i + 1];
     chunk.layers[layerCount - 1] = TerraLayerSlot();
     chunk.layers[layerCount - 1].buffer = buffer;
+    chunk.layers[layerCount - 1].indices.buffer = indices;
   }
   --layerCount;
   for (LandCell& cell : cells) {

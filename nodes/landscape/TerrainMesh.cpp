@@ -22,22 +22,34 @@ const TriangleShape kB2 = {{{0, 1}, {1, 0}, {1, 1}}, 2};
 
 const BYTE kOpaque[3] = {255, 255, 255};
 
-using VertexList = std::vector<MeshVertex>;
+// Triangles on their way into a buffer, with a key for each vertex: its
+// grid point's index, doubled, plus one where the corner is opaque. Every
+// other field of a vertex follows from its point, so equal keys mean equal
+// vertices.
+struct TriangleRun {
+  std::vector<MeshVertex> vertices;
+  std::vector<int> keys;
 
-void Append(VertexList& list, const MeshVertex* triangle) { list.insert(list.end(), triangle, triangle + 3); }
+  void Add(const MeshVertex* triangle, const int* points, const BYTE* alphas) {
+    vertices.insert(vertices.end(), triangle, triangle + 3);
+    for (int i = 0; i < 3; ++i) keys.push_back(2 * points[i] + (alphas[i] ? 1 : 0));
+  }
+  int Triangles() const { return static_cast<int>(vertices.size() / 3); }
+};
 
 // The layer's triangles into its buffer: solid from vertex 0, blended after.
-void FillSlot(TerraLayerSlot& slot, const VertexList& solid, const VertexList& blended) {
-  slot.solidCount = static_cast<int>(solid.size() / 3);
-  slot.blendedCount = static_cast<int>(blended.size() / 3);
-  slot.blendedStart = static_cast<int>(solid.size());
-  const size_t total = solid.size() + blended.size();
+void FillSlot(TerraLayerSlot& slot, const TriangleRun& solid, const TriangleRun& blended, int keyCount) {
+  slot.solidCount = solid.Triangles();
+  slot.blendedCount = blended.Triangles();
+  slot.blendedStart = static_cast<int>(solid.vertices.size());
+  slot.indices.Fill({{0, &solid.keys}, {slot.blendedStart, &blended.keys}}, keyCount);
+  const size_t total = solid.vertices.size() + blended.vertices.size();
   if (total == 0) return;
   g_BufferManager.CreateVertexBuffer(slot.buffer, g_BufferManager.meshVertexFormat, static_cast<int>(total));
   MeshVertex* target = static_cast<MeshVertex*>(g_BufferManager.LockVertexBuffer(slot.buffer));
   if (!target) return;
-  std::copy(solid.begin(), solid.end(), target);
-  std::copy(blended.begin(), blended.end(), target + solid.size());
+  std::copy(solid.vertices.begin(), solid.vertices.end(), target);
+  std::copy(blended.vertices.begin(), blended.vertices.end(), target + solid.vertices.size());
   g_BufferManager.UnlockVertexBuffer(slot.buffer);
 }
 
@@ -155,8 +167,9 @@ void Terrain::WriteSplitTriangle(MeshVertex* out, int c, int r, const int (*corn
 // to one at every corner over the black base layer beneath.
 void Terrain::RebuildChunks() {
   ClampLayerIndices();
+  const int keyCount = 2 * NumX * NumZ;
   for (TerraChunk& chunk : chunks) {
-    VertexList base, solid[TerraChunk::LayerSlots], blended[TerraChunk::LayerSlots];
+    TriangleRun base, solid[TerraChunk::LayerSlots], blended[TerraChunk::LayerSlots];
     const int firstCell = chunk.firstColumn + chunk.firstRow * NumX;
     chunk.bounds = {cells[firstCell].x,      cells[firstCell].x, cells[firstCell].Height,
                     cells[firstCell].Height, cells[firstCell].z, cells[firstCell].z};
@@ -176,41 +189,45 @@ void Terrain::RebuildChunks() {
         const bool even = (c + r) % 2 == 0;
         for (const TriangleShape* shape : {even ? &kA1 : &kB1, even ? &kA2 : &kB2}) {
           const int(*corners)[2] = shape->corners;
+          int points[3], layer[3];
+          for (int i = 0; i < 3; ++i) {
+            points[i] = c + corners[i][0] + (r + corners[i][1]) * NumX;
+            layer[i] = cells[points[i]].TextIndex;
+          }
           MeshVertex triangle[3];
           WriteTriangle(triangle, c, r, corners, kOpaque);
-          Append(base, triangle);
+          base.Add(triangle, points, kOpaque);
           if (layerCount == 1) {
-            Append(solid[0], triangle);
+            solid[0].Add(triangle, points, kOpaque);
             continue;
           }
-          int layer[3];
-          for (int i = 0; i < 3; ++i) layer[i] = Cell(c + corners[i][0], r + corners[i][1]).TextIndex;
           const int own = layer[shape->reference];
           if (layer[0] == own && layer[1] == own && layer[2] == own) {
-            Append(solid[own], triangle);
+            solid[own].Add(triangle, points, kOpaque);
             continue;
           }
           BYTE alphas[3];
           for (int i = 0; i < 3; ++i) alphas[i] = layer[i] == own ? 255 : 0;
           WriteTriangle(triangle, c, r, corners, alphas);
-          Append(blended[own], triangle);
+          blended[own].Add(triangle, points, alphas);
           WriteTriangle(triangle, c, r, corners, kOpaque);
-          Append(solid[0], triangle);
+          solid[0].Add(triangle, points, kOpaque);
           for (int i = 0; i < 3; ++i) {
             if (layer[i] == own) continue;
             for (int j = 0; j < 3; ++j) alphas[j] = j == i ? 255 : 0;
             WriteTriangle(triangle, c, r, corners, alphas);
-            Append(blended[layer[i]], triangle);
+            blended[layer[i]].Add(triangle, points, alphas);
           }
         }
       }
     }
-    chunk.baseCount = static_cast<int>(base.size() / 3);
+    chunk.baseCount = base.Triangles();
     g_BufferManager.CreateVertexBuffer(chunk.baseBuffer, g_BufferManager.meshVertexFormat,
-                                       static_cast<int>(base.size()));
-    g_BufferManager.FillVertexBuffer(chunk.baseBuffer, base.data(),
-                                     static_cast<UINT>(base.size() * sizeof(MeshVertex)));
+                                       static_cast<int>(base.vertices.size()));
+    g_BufferManager.FillVertexBuffer(chunk.baseBuffer, base.vertices.data(),
+                                     static_cast<UINT>(base.vertices.size() * sizeof(MeshVertex)));
+    chunk.baseIndices.Fill({{0, &base.keys}}, keyCount);
     for (int layer = 0; layer < TerraChunk::LayerSlots; ++layer)
-      FillSlot(chunk.layers[layer], solid[layer], blended[layer]);
+      FillSlot(chunk.layers[layer], solid[layer], blended[layer], keyCount);
   }
 }

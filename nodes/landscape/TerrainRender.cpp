@@ -96,7 +96,7 @@ void Terrain::DrawChunk(const EffectHandle& effect, const TerraChunk& chunk) con
   auto drawBase = [&] {
     g_BufferManager.SetVertexBuffer(0, chunk.baseBuffer);
     g_TextureManager.SetTexture(0, TextureHandle());
-    g_RenderDevice.DrawPrimitive(D3DPT_TRIANGLELIST, 0, chunk.baseCount);
+    chunk.baseIndices.Draw(0);
   };
   RunTechnique(effect, "LightedTerra", drawBase);
   if (isFogged) RunTechnique(effect, "FogTerra", drawBase);
@@ -109,6 +109,6 @@ void Terrain::DrawLayers(const TerraChunk& chunk, bool blended) const {
     if (count <= 0) continue;
     g_BufferManager.SetVertexBuffer(0, slot.buffer);
     g_TextureManager.SetTexture(0, layers[layer].texture);
-    g_RenderDevice.DrawPrimitive(D3DPT_TRIANGLELIST, blended ? slot.blendedStart : 0, count);
+    slot.indices.Draw(blended ? 1 : 0);
   }
 }

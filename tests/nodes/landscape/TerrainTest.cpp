@@ -4,6 +4,8 @@
 #include <tinyxml.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -328,11 +330,70 @@ TEST_F(TerrainTest, ACloneKeepsItsBuffersThroughTheSourcesRebuild) {
   const TerraChunk& original = source->chunks[0];
   EXPECT_NE(original.baseBuffer, copied.baseBuffer);
   EXPECT_NE(original.layers[1].buffer, copied.layers[1].buffer);
+  EXPECT_NE(original.baseIndices.buffer, copied.baseIndices.buffer);
+  EXPECT_NE(original.layers[1].indices.buffer, copied.layers[1].indices.buffer);
   for (LandCell& cell : source->cells) cell.Height = 9.0f;
   source->RebuildChunks();
   source->Resize(10.0f, 10.0f, 5, 5);
   for (int buffer : {copied.baseBuffer, copied.layers[1].buffer}) {
     const std::vector<MeshVertex> vertices = ReadVertices(buffer, 0, 24);
     for (const MeshVertex& vertex : vertices) EXPECT_FLOAT_EQ(2.0f, vertex.y);
+  }
+}
+
+// Every buffer is drawn through indices, in pieces of at most 65536 vertices
+// each: read back piece by piece, they give the buffer's own triangles in
+// its order, so the picture is the one the plain triangle list would give.
+TEST_F(TerrainTest, IndicesGiveEachBuffersTrianglesInOrder) {
+  Terrain* terrain = MakeTerrain();
+  terrain->layerCount = 3;
+  terrain->Resize(200.0f, 200.0f, 140, 140);
+  for (int r = 0; r < terrain->NumZ; ++r) {
+    for (int c = 0; c < terrain->NumX; ++c) {
+      LandCell& cell = terrain->Cell(c, r);
+      cell.Height = static_cast<float>((c * 7 + r * 3) % 11);
+      cell.TextIndex = 1 + (c / 9 + r / 5) % 2;
+    }
+  }
+  terrain->RebuildChunks();
+  const TerraChunk& chunk = terrain->chunks[0];
+  struct Case {
+    const char* name;
+    int vertexBuffer;
+    const TerraIndexList* indices;
+    int run, firstVertex, triangles;
+  };
+  const TerraLayerSlot& grass = chunk.layers[1];
+  const Case cases[] = {
+      {"base", chunk.baseBuffer, &chunk.baseIndices, 0, 0, chunk.baseCount},
+      {"base layer", chunk.layers[0].buffer, &chunk.layers[0].indices, 0, 0, chunk.layers[0].solidCount},
+      {"solid", grass.buffer, &grass.indices, 0, 0, grass.solidCount},
+      {"blended", grass.buffer, &grass.indices, 1, grass.blendedStart, grass.blendedCount},
+  };
+  ASSERT_GT(3 * chunk.baseCount, TerraIndexList::PieceSpan);
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    ASSERT_GT(test.triangles, 0);
+    const std::vector<MeshVertex> soup = ReadVertices(test.vertexBuffer, 0, VertexCount(test.vertexBuffer));
+    const uint16_t* indices =
+        static_cast<const uint16_t*>(g_BufferManager.LockIndexBuffer(test.indices->buffer));
+    ASSERT_NE(nullptr, indices);
+    int next = test.firstVertex, pieces = 0;
+    for (const TerraIndexList::Piece& piece : test.indices->Pieces()) {
+      if (piece.run != test.run) continue;
+      ++pieces;
+      EXPECT_LE(piece.vertexCount, TerraIndexList::PieceSpan);
+      for (int i = 0; i < 3 * piece.triangleCount; ++i, ++next) {
+        const int index = indices[piece.startIndex + i];
+        ASSERT_LT(index, piece.vertexCount);
+        ASSERT_LT(next, static_cast<int>(soup.size()));
+        EXPECT_EQ(0, memcmp(&soup[next], &soup[piece.baseVertex + index], sizeof(MeshVertex))) << next;
+      }
+    }
+    g_BufferManager.UnlockIndexBuffer(test.indices->buffer);
+    EXPECT_EQ(test.firstVertex + 3 * test.triangles, next);
+    if (3 * test.triangles > TerraIndexList::PieceSpan) {
+      EXPECT_GT(pieces, 1);
+    }
   }
 }
