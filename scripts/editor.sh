@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the scene editor and starts it in build/editor-work/, a copy of the
+# Installs what is missing, builds the scene editor and starts it in build/editor-work/, a copy of the
 # build's staged working folder made only when it is absent, so scenes saved
 # there (Data/Scenes/) survive later builds; --fresh makes the copy again.
 # Without a display it runs on a private X server through xvfb-run, where
@@ -9,6 +9,7 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 fresh=0
 if [ "$1" = "--fresh" ]; then fresh=1; shift; fi
+sh "$root/scripts/install-deps.sh"
 build="${BUILD_DIR:-$root/build/release}"
 BUILD_DIR="$build" sh "$root/scripts/build.sh" release tessary-editor tessary_working_folder
 work="$root/build/editor-work"
