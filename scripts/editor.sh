@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs what is missing, builds the scene editor and starts it in build/editor-work/, a copy of the
-# build's staged working folder made only when it is absent, so scenes saved
-# there (Data/Scenes/) survive later builds; --fresh makes the copy again.
+# Installs what is missing, builds the scene editor and starts it in
+# build/editor-work/, a copy of the build's staged working folder made only
+# when it is absent, so scenes saved there (Data/Scenes/) survive later
+# builds; --fresh makes the copy again.
 # Without a display it runs on a private X server through xvfb-run, where
 # nothing can be seen; Ctrl+C ends it.
 # Usage: scripts/editor.sh [--fresh]
