@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "editor/EditorWindows.h"
 #include "engine/render/RenderDevice.h"
@@ -161,6 +162,33 @@ PickPlace FindPickPlace(const std::string& workingFolder) {
   return place;
 }
 
+// The node editor's name field, in the pixels of the editor's 1024 x 768
+// client area, as the editor lays out its windows.
+struct Area {
+  int x, y, width, height;
+};
+Area NameField() {
+  g_GuiRoot.Init("Data/GUI/Skin.xml");
+  LoadEditorWindows();
+  g_RenderDevice.videoSettings.width = 1024;
+  g_RenderDevice.videoSettings.height = 768;
+  SceneManager::Instance().LayoutEditorPanels();
+  BaseWidget* field = g_GuiRoot.FindWidget("IDNE_NAME");
+  if (!field) return {0, 0, 0, 0};
+  float x = 0, y = 0;
+  field->GetAbsPos(x, y);
+  return {int(x), int(y), int(field->GetWidth()), int(field->GetHeight())};
+}
+
+std::vector<uint32_t> AreaPixels(const WindowPixels& pixels, const Area& area) {
+  std::vector<uint32_t> inside;
+  if (pixels.Empty()) return inside;
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + area.width; ++x) inside.push_back(pixels.At(x, y));
+  }
+  return inside;
+}
+
 bool ReadsAsCubeMap(const std::string& path) {
   const std::string bytes = test::ReadFile(path);
   DecodedImage image;
@@ -194,6 +222,19 @@ class EditorEndToEndTest : public testing::Test {
     return Xdotool("mousemove --sync --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
                    std::to_string(y));
   }
+  // What the node editor's name field shows now.
+  std::vector<uint32_t> NameShown() { return AreaPixels(test::GrabWindowPixels(window_), nameField_); }
+  // Waits until the name field shows something else than `before`: the
+  // editor's frames may be slow, and a key struck meanwhile could come
+  // before the step that acts on the click.
+  bool NameChangesFrom(const std::vector<uint32_t>& before) {
+    return test::WaitFor(
+        [&] {
+          std::vector<uint32_t> now = NameShown();
+          return !now.empty() && now != before;
+        },
+        milliseconds(30000));
+  }
   // A press held long enough for the editor's frames to see it down.
   bool Click() {
     bool sent = Xdotool("mousedown 1");
@@ -214,6 +255,8 @@ class EditorEndToEndTest : public testing::Test {
   }
 
   void StartEditor() {
+    nameField_ = NameField();
+    ASSERT_GT(nameField_.width, 0);
     ASSERT_TRUE(editor_.Start(TESSARY_EDITOR, {}));
     WindowPixels seen;
     ASSERT_TRUE(test::WaitForView(editor_, kEditorTitle, ShowsControlPanel, kStartLimit, &seen));
@@ -239,6 +282,7 @@ class EditorEndToEndTest : public testing::Test {
   Display* display_ = nullptr;
   test::SaverProcess editor_;
   unsigned long window_ = 0;
+  Area nameField_ = {0, 0, 0, 0};
 };
 
 // A click on a type button makes a node, named "<type key>_<objects>"; Ctrl+S
@@ -255,7 +299,9 @@ TEST_F(EditorEndToEndTest, MakesANodeSavesItAndEndsWhenItsWindowCloses) {
   StartEditor();
 
   ASSERT_TRUE(PointAt(button.x, button.y));
+  std::vector<uint32_t> unnamed = NameShown();
   ASSERT_TRUE(Click());
+  EXPECT_TRUE(NameChangesFrom(unnamed));
   ASSERT_TRUE(PointAt(300, 400));
   EXPECT_TRUE(CtrlStrikeUntil("s", [&] { return FileIdentity(sceneFile) != before; }));
   EXPECT_EQ(NodeNames(sceneFile), expected);
@@ -265,11 +311,11 @@ TEST_F(EditorEndToEndTest, MakesANodeSavesItAndEndsWhenItsWindowCloses) {
   EXPECT_TRUE(test::WaitForView(
       saver, kSaverTitle, [](const WindowPixels& p) { return !p.Empty(); }, kStartLimit));
   saver.Signal(SIGTERM);
-  EXPECT_EQ(saver.WaitForExit(milliseconds(20000)), 0);
+  EXPECT_EQ(saver.WaitForExit(test::kExitLimit), 0);
   EXPECT_TRUE(editor_.Running());
 
   Close();
-  EXPECT_EQ(editor_.WaitForExit(milliseconds(20000)), 0);
+  EXPECT_EQ(editor_.WaitForExit(test::kExitLimit), 0);
 }
 
 // A Ctrl+click in the view picks a node, Shift+Delete deletes it and Ctrl+S
@@ -286,10 +332,14 @@ TEST_F(EditorEndToEndTest, PicksDeletesAndSavesANodeAndCapturesACubeMap) {
   StartEditor();
 
   ASSERT_TRUE(PointAt(pick.x, pick.y));
+  std::vector<uint32_t> unnamed = NameShown();
   ASSERT_TRUE(Xdotool("keydown ctrl"));
   ASSERT_TRUE(Click());
   ASSERT_TRUE(Xdotool("keyup ctrl"));
+  EXPECT_TRUE(NameChangesFrom(unnamed));
+  std::vector<uint32_t> picked = NameShown();
   ASSERT_TRUE(StrikeHolding("shift", "Delete"));
+  EXPECT_TRUE(NameChangesFrom(picked));
   EXPECT_TRUE(CtrlStrikeUntil("s", [&] { return FileIdentity(sceneFile) != before; }));
   EXPECT_EQ(NodeNames(sceneFile), expected) << pick.name << " at " << pick.x << ", " << pick.y;
 
@@ -297,7 +347,7 @@ TEST_F(EditorEndToEndTest, PicksDeletesAndSavesANodeAndCapturesACubeMap) {
   EXPECT_TRUE(CtrlStrikeUntil("j", [&] { return ReadsAsCubeMap(cubeMap); }));
 
   Close();
-  EXPECT_EQ(editor_.WaitForExit(milliseconds(20000)), 0);
+  EXPECT_EQ(editor_.WaitForExit(test::kExitLimit), 0);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST(ExportEndToEnd, TheChangedSceneExportsAndPlaysOnItsOwn) {
     EXPECT_TRUE(test::WaitForView(saver, kSaverTitle, shows, kStartLimit, &last))
         << executable << ": red over blue at the top corners " << Describe(last);
     saver.Signal(SIGTERM);
-    EXPECT_EQ(saver.WaitForExit(milliseconds(20000)), 0) << executable;
+    EXPECT_EQ(saver.WaitForExit(test::kExitLimit), 0) << executable;
   }
 }
 

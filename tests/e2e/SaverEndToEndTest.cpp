@@ -260,7 +260,7 @@ class SaverEndToEndTest : public ::testing::Test {
   // Ends the saver with the space bar, which every mode obeys.
   void EndWithSpaceBar() {
     SendKey(XK_space);
-    EXPECT_EQ(saver_.WaitForExit(milliseconds(20000)), 0);
+    EXPECT_EQ(saver_.WaitForExit(test::kExitLimit), 0);
     EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
   }
 
@@ -302,7 +302,7 @@ TEST_F(SaverEndToEndTest, ClosingTheWindowShutsDownAndLeavesNoTemporaryFiles) {
   ASSERT_TRUE(saver_.Start(TESSARY_EXECUTABLE, {"/t"}));
   ASSERT_TRUE(WaitForView([](const WindowPixels& p) { return LitShare(p, 0.0, 0.0, 1.0, 1.0) > 0.05; }));
   SendClose();
-  EXPECT_EQ(saver_.WaitForExit(milliseconds(20000)), 0);
+  EXPECT_EQ(saver_.WaitForExit(test::kExitLimit), 0);
   EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
 }
 

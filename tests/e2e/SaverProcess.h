@@ -35,6 +35,10 @@ class SaverProcess {
   int status_ = 0;
 };
 
+// How long a program asked to end may take: sanitizer builds on a busy
+// machine release their scenes slowly.
+const std::chrono::milliseconds kExitLimit(60000);
+
 // Polls every 50 ms until the condition holds; false when the limit passed.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 // Grabs the top-level window titled `title` until `shows` accepts what it
