@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/ProgramCache.h"
 #include "platform/d3dx9/EffectGlsl.h"
 
 EffectPassProgram::EffectPassProgram(const EffectDescription& effect, const EffectTechnique& technique,
@@ -15,13 +16,24 @@ EffectPassProgram::~EffectPassProgram() {
   glDeleteProgram(screen_.name);
 }
 
+// A program the cache keeps for the same sources needs no compiling: it
+// compiled and linked before.
 bool EffectPassProgram::Build(EffectShaderCache* shaders, std::string* errors) {
-  unsigned vertex = shaders->Shader(effect_, technique_, pass_, pass_.vertexShader, errors);
-  pixelShader_ = shaders->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
-  if (!vertex || !pixelShader_) return false;
-  main_.name = EffectGlsl::Link(vertex, pixelShader_, effect_.sourceName, pass_.line,
-                                EffectGlsl::PassContext(technique_, pass_), errors);
-  if (!main_.name) return false;
+  shaders_ = shaders;
+  std::string vertexSource = EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.vertexShader]);
+  std::string pixelSource = EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.pixelShader]);
+  ProgramCache cache = ProgramCache::ForUser();
+  std::string bindings = EffectGlsl::AttributeBindings();
+  main_.name = cache.Load(vertexSource, pixelSource, bindings);
+  if (!main_.name) {
+    unsigned vertex = shaders->Shader(effect_, technique_, pass_, pass_.vertexShader, errors);
+    unsigned pixel = shaders->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
+    if (!vertex || !pixel) return false;
+    main_.name = EffectGlsl::Link(vertex, pixel, effect_.sourceName, pass_.line,
+                                  EffectGlsl::PassContext(technique_, pass_), errors);
+    if (!main_.name) return false;
+    cache.Store(vertexSource, pixelSource, bindings, main_.name);
+  }
   Prepare(&main_);
   return true;
 }
@@ -113,22 +125,37 @@ void EffectPassProgram::SetClipPlanes(Program* program, const ClipPlaneSet& clip
 }
 
 bool EffectPassProgram::BuildScreenProgram() {
-  std::string errors;
-  std::string context = EffectGlsl::PassContext(technique_, pass_) + ", pre-transformed vertices";
   const EffectShader& pixel = effect_.shaders[pass_.pixelShader];
-  unsigned vertex =
-      EffectGlsl::Compile(EffectGlsl::ScreenVertexSource(pixel), true, effect_.sourceName, context, &errors);
-  if (vertex) {
-    screen_.name = EffectGlsl::Link(vertex, pixelShader_, effect_.sourceName, pass_.line, context, &errors);
-    glDeleteShader(vertex);
-  }
+  std::string vertexSource = EffectGlsl::ScreenVertexSource(pixel);
+  std::string pixelSource = EffectGlsl::ShaderSource(effect_, pass_, pixel);
+  ProgramCache cache = ProgramCache::ForUser();
+  std::string bindings = EffectGlsl::AttributeBindings();
+  screen_.name = cache.Load(vertexSource, pixelSource, bindings);
   if (!screen_.name) {
-    fprintf(stderr, "d3dx9: %s", errors.c_str());
-    screenFailed_ = true;
-    return false;
+    std::string errors;
+    screen_.name = LinkScreenProgram(vertexSource, &errors);
+    if (!screen_.name) {
+      fprintf(stderr, "d3dx9: %s", errors.c_str());
+      screenFailed_ = true;
+      return false;
+    }
+    cache.Store(vertexSource, pixelSource, bindings, screen_.name);
   }
   Prepare(&screen_);
   return true;
+}
+
+// The pass's pixel shader object comes from the effect's cache: made now
+// when the pass's own program came from the program cache.
+unsigned EffectPassProgram::LinkScreenProgram(const std::string& vertexSource, std::string* errors) {
+  std::string context = EffectGlsl::PassContext(technique_, pass_) + ", pre-transformed vertices";
+  unsigned pixel = shaders_->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
+  unsigned vertex = EffectGlsl::Compile(vertexSource, true, effect_.sourceName, context, errors);
+  unsigned program = 0;
+  if (pixel && vertex)
+    program = EffectGlsl::Link(vertex, pixel, effect_.sourceName, pass_.line, context, errors);
+  glDeleteShader(vertex);
+  return program;
 }
 
 void EffectPassProgram::SetViewport(Program* program, const D3DVIEWPORT9& viewport) {

@@ -23,7 +23,8 @@ class EffectPassProgram {
   EffectPassProgram(const EffectPassProgram&) = delete;
   EffectPassProgram& operator=(const EffectPassProgram&) = delete;
 
-  // Compiles and links the pass; false with messages appended to *errors.
+  // Compiles and links the pass, or takes its program from the user's
+  // program cache; false with messages appended to *errors.
   bool Build(EffectShaderCache* shaders, std::string* errors);
   // Gives the programs made so far the values that changed since their last upload.
   void Upload(const EffectValues& values);
@@ -45,13 +46,14 @@ class EffectPassProgram {
   void Prepare(Program* program);
   void Upload(const EffectValues& values, Program* program);
   bool BuildScreenProgram();
+  unsigned LinkScreenProgram(const std::string& vertexSource, std::string* errors);
   void SetViewport(Program* program, const D3DVIEWPORT9& viewport);
   static void SetClipPlanes(Program* program, const ClipPlaneSet& clipPlanes);
 
   const EffectDescription& effect_;
   const EffectTechnique& technique_;
   const EffectPass& pass_;
-  unsigned pixelShader_ = 0;  // owned by the cache
+  EffectShaderCache* shaders_ = nullptr;  // the effect's, alive as long as this
   Program main_, screen_;
   bool screenFailed_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -114,6 +115,32 @@ class D3DXEffectTest : public test::DeviceTest {
       effect_->EndPass();
     }
     ASSERT_EQ(effect_->End(), D3D_OK);
+  }
+
+  // The Screen technique over a pre-transformed quad textured red | blue.
+  void DrawPretransformedQuad() {
+    const uint32_t texels[2] = {0xFFFF0000u, 0xFF0000FFu};
+    IDirect3DTexture9* texture = test::MakeTexture(device_, 2, 1, texels);
+    device_->SetTexture(1, texture);
+    device_->SetSamplerState(1, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    ASSERT_EQ(effect_->SetTechnique("Screen"), D3D_OK);
+    UINT passes = 0;
+    ASSERT_EQ(effect_->Begin(&passes, 0), D3D_OK);
+    ASSERT_EQ(effect_->BeginPass(0), D3D_OK);
+    DrawScreenQuad(8, 8, 24, 40, 0xFFFFFFFFu);
+    effect_->EndPass();
+    effect_->End();
+    std::vector<uint32_t> image = PresentAndRead();
+    EXPECT_EQ(At(image, 8, 8), 0xFFFF0000u);
+    EXPECT_EQ(At(image, 15, 39), 0xFFFF0000u);
+    EXPECT_EQ(At(image, 16, 8), 0xFF0000FFu);
+    EXPECT_EQ(At(image, 23, 39), 0xFF0000FFu);
+    EXPECT_EQ(At(image, 7, 20), 0xFF000000u);
+    EXPECT_EQ(At(image, 24, 20), 0xFF000000u);
+    EXPECT_EQ(At(image, 12, 7), 0xFF000000u);
+    EXPECT_EQ(At(image, 12, 40), 0xFF000000u);
+    device_->SetTexture(1, nullptr);
+    texture->Release();
   }
 
   ID3DXEffect* effect_ = nullptr;
@@ -364,29 +391,29 @@ TEST_F(D3DXEffectTest, EnabledClipPlanesCutEffectDrawsInClipSpace) {
 
 // Pre-transformed vertices skip the vertex shader: the pixel shader reads the
 // vertex's texture coordinates and colour, and its sampler reads stage 1.
-TEST_F(D3DXEffectTest, PretransformedQuadDrawsWithThePassPixelShader) {
-  const uint32_t texels[2] = {0xFFFF0000u, 0xFF0000FFu};
-  IDirect3DTexture9* texture = test::MakeTexture(device_, 2, 1, texels);
-  device_->SetTexture(1, texture);
-  device_->SetSamplerState(1, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-  ASSERT_EQ(effect_->SetTechnique("Screen"), D3D_OK);
-  UINT passes = 0;
-  ASSERT_EQ(effect_->Begin(&passes, 0), D3D_OK);
-  ASSERT_EQ(effect_->BeginPass(0), D3D_OK);
-  DrawScreenQuad(8, 8, 24, 40, 0xFFFFFFFFu);
-  effect_->EndPass();
-  effect_->End();
-  std::vector<uint32_t> image = PresentAndRead();
-  EXPECT_EQ(At(image, 8, 8), 0xFFFF0000u);
-  EXPECT_EQ(At(image, 15, 39), 0xFFFF0000u);
-  EXPECT_EQ(At(image, 16, 8), 0xFF0000FFu);
-  EXPECT_EQ(At(image, 23, 39), 0xFF0000FFu);
-  EXPECT_EQ(At(image, 7, 20), 0xFF000000u);
-  EXPECT_EQ(At(image, 24, 20), 0xFF000000u);
-  EXPECT_EQ(At(image, 12, 7), 0xFF000000u);
-  EXPECT_EQ(At(image, 12, 40), 0xFF000000u);
-  device_->SetTexture(1, nullptr);
-  texture->Release();
+TEST_F(D3DXEffectTest, PretransformedQuadDrawsWithThePassPixelShader) { DrawPretransformedQuad(); }
+
+// Programs kept by the user's program cache: the pass's own program comes
+// from it without compiling its shaders, so the pre-transformed program
+// compiles the pixel shader then; the next effect takes that one from the
+// cache too.
+TEST_F(D3DXEffectTest, PassesFromTheProgramCacheDrawPretransformedQuads) {
+  const char* given = getenv("XDG_CACHE_HOME");
+  std::string before = given ? given : "", cacheHome = test::TempFolder() + "/pretransformed-cache";
+  setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+  for (const char* effect : {"compiled", "from the cache", "screen program from the cache too"}) {
+    SCOPED_TRACE(effect);
+    effect_->Release();
+    effect_ = nullptr;
+    ID3DXBuffer* errors = nullptr;
+    ASSERT_EQ(D3DXCreateEffect(device_, kEffect, UINT(strlen(kEffect)), nullptr, nullptr, 0, nullptr,
+                               &effect_, &errors),
+              D3D_OK)
+        << Text(errors);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    if (effect != std::string("compiled")) DrawPretransformedQuad();
+  }
+  setenv("XDG_CACHE_HOME", before.c_str(), 1);
 }
 
 TEST_F(D3DXEffectTest, CompiledEffectsLoadAndBadGlslNamesItsLine) {
