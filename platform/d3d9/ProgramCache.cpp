@@ -69,18 +69,29 @@ std::string ProgramCache::PathFor(const std::string& vertex, const std::string& 
 
 unsigned ProgramCache::Load(const std::string& vertex, const std::string& fragment,
                             const std::string& bindings) const {
-  std::string bytes;
-  if (!ReadWholeFile(PathFor(vertex, fragment, bindings), &bytes) || bytes.size() < sizeof(Header)) return 0;
+  Binary binary;
+  return Read(vertex, fragment, bindings, &binary) ? Make(binary) : 0;
+}
+
+bool ProgramCache::Read(const std::string& vertex, const std::string& fragment, const std::string& bindings,
+                        Binary* binary) const {
+  std::string& bytes = binary->file;
+  if (!ReadWholeFile(PathFor(vertex, fragment, bindings), &bytes) || bytes.size() < sizeof(Header))
+    return false;
   Header header;
   memcpy(&header, bytes.data(), sizeof header);
-  const char* payload = bytes.data() + sizeof header;
-  bool sound = memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.layout == kLayout &&
-               header.size == bytes.size() - sizeof header &&
-               header.fingerprint == Fingerprint(vertex, fragment, bindings) &&
-               header.checksum == Hash(payload, header.size);
-  if (!sound) return 0;
+  binary->format = header.format;
+  return memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.layout == kLayout &&
+         header.size == bytes.size() - sizeof header &&
+         header.fingerprint == Fingerprint(vertex, fragment, bindings) &&
+         header.checksum == Hash(bytes.data() + sizeof header, header.size);
+}
+
+unsigned ProgramCache::Make(const Binary& binary) {
+  if (binary.file.size() <= sizeof(Header)) return 0;
   GLuint program = glCreateProgram();
-  glProgramBinary(program, header.format, payload, GLsizei(header.size));
+  glProgramBinary(program, binary.format, binary.file.data() + sizeof(Header),
+                  GLsizei(binary.file.size() - sizeof(Header)));
   GLint linked = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked) return program;

@@ -17,9 +17,21 @@ class ProgramCache {
   // The cache under the user's cache folder.
   static ProgramCache ForUser();
 
+  // The driver's binary of a program, as a file keeps it.
+  struct Binary {
+    unsigned format = 0;
+    std::string file;  // header and payload
+  };
+
   // A new program made from the kept binary, or 0 when there is none for
   // these sources and this driver (bad files included).
   unsigned Load(const std::string& vertex, const std::string& fragment, const std::string& bindings) const;
+  // The kept binary, checked against these sources, this driver and its
+  // checksum, for Make later; false when there is none or the file is bad.
+  bool Read(const std::string& vertex, const std::string& fragment, const std::string& bindings,
+            Binary* binary) const;
+  // A new program made from a binary Read gave, or 0 when the driver refuses it.
+  static unsigned Make(const Binary& binary);
   // Asks the driver to keep the binary of a program about to be linked.
   static void PrepareForLink(unsigned program);
   // Keeps the binary of `program`, linked from these sources after

@@ -16,26 +16,50 @@ EffectPassProgram::~EffectPassProgram() {
   glDeleteProgram(screen_.name);
 }
 
-// A program the cache keeps for the same sources needs no compiling: it
-// compiled and linked before.
 bool EffectPassProgram::Build(EffectShaderCache* shaders, std::string* errors) {
   shaders_ = shaders;
-  std::string vertexSource = EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.vertexShader]);
-  std::string pixelSource = EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.pixelShader]);
-  ProgramCache cache = ProgramCache::ForUser();
-  std::string bindings = EffectGlsl::AttributeBindings();
-  main_.name = cache.Load(vertexSource, pixelSource, bindings);
-  if (!main_.name) {
-    unsigned vertex = shaders->Shader(effect_, technique_, pass_, pass_.vertexShader, errors);
-    unsigned pixel = shaders->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
-    if (!vertex || !pixel) return false;
-    main_.name = EffectGlsl::Link(vertex, pixel, effect_.sourceName, pass_.line,
-                                  EffectGlsl::PassContext(technique_, pass_), errors);
-    if (!main_.name) return false;
-    cache.Store(vertexSource, pixelSource, bindings, main_.name);
-  }
+  std::string vertexSource = VertexSource(), pixelSource = PixelSource();
+  if (ProgramCache::ForUser().Read(vertexSource, pixelSource, EffectGlsl::AttributeBindings(), &kept_))
+    return true;
+  kept_ = {};
+  main_.name = LinkMainProgram(vertexSource, pixelSource, errors);
+  if (!main_.name) return false;
   Prepare(&main_);
   return true;
+}
+
+std::string EffectPassProgram::VertexSource() const {
+  return EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.vertexShader]);
+}
+
+std::string EffectPassProgram::PixelSource() const {
+  return EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.pixelShader]);
+}
+
+// Compiled through the effect's shader cache; kept in the program cache.
+unsigned EffectPassProgram::LinkMainProgram(const std::string& vertexSource, const std::string& pixelSource,
+                                            std::string* errors) {
+  unsigned vertex = shaders_->Shader(effect_, technique_, pass_, pass_.vertexShader, errors);
+  unsigned pixel = shaders_->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
+  if (!vertex || !pixel) return 0;
+  unsigned program = EffectGlsl::Link(vertex, pixel, effect_.sourceName, pass_.line,
+                                      EffectGlsl::PassContext(technique_, pass_), errors);
+  if (program)
+    ProgramCache::ForUser().Store(vertexSource, pixelSource, EffectGlsl::AttributeBindings(), program);
+  return program;
+}
+
+// A binary the driver refuses after all is compiled and linked anew.
+void EffectPassProgram::MakeKeptProgram() {
+  main_.name = ProgramCache::Make(kept_);
+  kept_ = {};
+  std::string errors;
+  if (!main_.name) main_.name = LinkMainProgram(VertexSource(), PixelSource(), &errors);
+  if (!main_.name) {
+    fprintf(stderr, "d3dx9: %s", errors.c_str());
+    return;
+  }
+  Prepare(&main_);
 }
 
 // Samplers read the unit of their stage; parameters are looked up once.
@@ -57,7 +81,8 @@ void EffectPassProgram::Prepare(Program* program) {
 }
 
 void EffectPassProgram::Upload(const EffectValues& values) {
-  Upload(values, &main_);
+  if (!kept_.file.empty()) MakeKeptProgram();
+  if (main_.name) Upload(values, &main_);
   if (screen_.name) Upload(values, &screen_);
 }
 
@@ -101,6 +126,7 @@ void EffectPassProgram::Upload(const EffectValues& values, Program* program) {
 unsigned EffectPassProgram::ProgramFor(bool pretransformed, const D3DVIEWPORT9& viewport,
                                        const ClipPlaneSet& clipPlanes, const EffectValues& values) {
   Program* program = &main_;
+  if (!pretransformed && !main_.name) return 0;
   if (pretransformed) {
     if (!screen_.name && (screenFailed_ || !BuildScreenProgram())) return 0;
     if (screen_.changes == 0) Upload(values, &screen_);
@@ -127,7 +153,7 @@ void EffectPassProgram::SetClipPlanes(Program* program, const ClipPlaneSet& clip
 bool EffectPassProgram::BuildScreenProgram() {
   const EffectShader& pixel = effect_.shaders[pass_.pixelShader];
   std::string vertexSource = EffectGlsl::ScreenVertexSource(pixel);
-  std::string pixelSource = EffectGlsl::ShaderSource(effect_, pass_, pixel);
+  std::string pixelSource = PixelSource();
   ProgramCache cache = ProgramCache::ForUser();
   std::string bindings = EffectGlsl::AttributeBindings();
   screen_.name = cache.Load(vertexSource, pixelSource, bindings);

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -21,29 +20,6 @@ const char kFragment[] =
     "#version 450 core\n"
     "out vec4 color;\n"
     "void main() { color = vec4(0.25, 0.5, 0.75, 1.0); }\n";
-
-// The file's header: magic, layout, fingerprint, checksum (of the payload),
-// format, payload size.
-const size_t kHeaderSize = 32;
-const size_t kChecksumAt = 16;
-
-uint64_t Fnv1a(const std::string& bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
-  return hash;
-}
-
-std::vector<std::string> ListFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return names;
-  while (dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-  }
-  closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Each file of a folder by name, with its inode: a replaced file gets another.
 std::map<std::string, ino_t> Inodes(const std::string& folder, const std::vector<std::string>& names) {
@@ -93,7 +69,7 @@ TEST_F(ProgramCacheTest, BadOrStaleFilesAreIgnoredAndRewritten) {
     std::function<void(std::string*)> spoil;
   } cases[] = {
       {"empty", [](std::string* bytes) { bytes->clear(); }},
-      {"header cut short", [](std::string* bytes) { bytes->resize(kHeaderSize - 4); }},
+      {"header cut short", [](std::string* bytes) { bytes->resize(28); }},
       {"payload cut short", [](std::string* bytes) { bytes->pop_back(); }},
       {"longer than its header says", [](std::string* bytes) { *bytes += '\0'; }},
       {"payload changed", [](std::string* bytes) { bytes->back() ^= 0x10; }},
@@ -101,12 +77,7 @@ TEST_F(ProgramCacheTest, BadOrStaleFilesAreIgnoredAndRewritten) {
       {"another layout", [](std::string* bytes) { (*bytes)[4] ^= 1; }},
       {"made for other sources or another driver", [](std::string* bytes) { (*bytes)[8] ^= 1; }},
       {"a payload the driver refuses, its checksum right",
-       [](std::string* bytes) {
-         std::string payload(bytes->size() - kHeaderSize, '\x5a');
-         uint64_t checksum = Fnv1a(payload);
-         bytes->replace(kHeaderSize, payload.size(), payload);
-         memcpy(&(*bytes)[kChecksumAt], &checksum, sizeof checksum);
-       }},
+       [](std::string* bytes) { *bytes = test::RefusedProgramFile(*bytes); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,14 +105,14 @@ TEST_F(ProgramCacheTest, ProgramsLinkWhenTheCacheCannotBeWritten) {
 // (none is replaced), and draw the same pixels.
 TEST_F(ProgramCacheTest, KeptProgramsDrawAsFreshlyLinkedOnes) {
   std::vector<uint32_t> fresh = DrawScene();
-  std::vector<std::string> names = ListFiles(Folder());
+  std::vector<std::string> names = test::ListFiles(Folder());
   ASSERT_GE(names.size(), 2u);
   std::map<std::string, ino_t> written = Inodes(Folder(), names);
   device_->Release();
   device_ = test::CreateOffscreenDevice(d3d_, kWidth, kHeight);
   ASSERT_NE(device_, nullptr);
   EXPECT_EQ(DrawScene(), fresh);
-  EXPECT_EQ(ListFiles(Folder()), names);
+  EXPECT_EQ(test::ListFiles(Folder()), names);
   EXPECT_EQ(Inodes(Folder(), names), written);
 }
 

@@ -77,6 +77,16 @@ class D3DXEffectTest : public test::DeviceTest {
   void SetUp() override {
     DeviceTest::SetUp();
     ASSERT_NE(device_, nullptr);
+    CreateEffect();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  }
+  void TearDown() override {
+    if (effect_) effect_->Release();
+    DeviceTest::TearDown();
+  }
+
+  // kEffect with identity matrices.
+  void CreateEffect() {
     ID3DXBuffer* errors = nullptr;
     ASSERT_EQ(D3DXCreateEffect(device_, kEffect, UINT(strlen(kEffect)), nullptr, nullptr, 0, nullptr,
                                &effect_, &errors),
@@ -87,11 +97,6 @@ class D3DXEffectTest : public test::DeviceTest {
     for (D3DXMATRIX& bone : bones) bone = identity;
     effect_->SetMatrix("matWorldViewProj", &identity);
     effect_->SetMatrixArray("Bones", bones, 18);
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-  }
-  void TearDown() override {
-    if (effect_) effect_->Release();
-    DeviceTest::TearDown();
   }
 
   // A quad in clip space from (x0, y0) to (x1, y1), through the effect's vertex shader.
@@ -393,26 +398,45 @@ TEST_F(D3DXEffectTest, EnabledClipPlanesCutEffectDrawsInClipSpace) {
 // vertex's texture coordinates and colour, and its sampler reads stage 1.
 TEST_F(D3DXEffectTest, PretransformedQuadDrawsWithThePassPixelShader) { DrawPretransformedQuad(); }
 
-// Programs kept by the user's program cache: the pass's own program comes
-// from it without compiling its shaders, so the pre-transformed program
-// compiles the pixel shader then; the next effect takes that one from the
-// cache too.
-TEST_F(D3DXEffectTest, PassesFromTheProgramCacheDrawPretransformedQuads) {
+// Programs kept by the user's program cache, in order: the passes' programs
+// come from it at their first use without compiling their shaders, so the
+// pre-transformed program compiles the pixel shader then; the next effect
+// takes that one from the cache too; binaries the driver refuses at first
+// use are compiled and linked again.
+TEST_F(D3DXEffectTest, PassesFromTheProgramCacheDrawAsCompiledOnes) {
+  struct Case {
+    const char* what;
+    bool spoil, pretransformed;
+  } cases[] = {
+      {"compiled", false, false},
+      {"from the cache", false, true},
+      {"the pre-transformed program from the cache too", false, true},
+      {"binaries the driver refuses", true, true},
+  };
   const char* given = getenv("XDG_CACHE_HOME");
-  std::string before = given ? given : "", cacheHome = test::TempFolder() + "/pretransformed-cache";
+  std::string before = given ? given : "", cacheHome = test::TempFolder() + "/effect-cache";
+  std::string programs = cacheHome + "/tessary/programs";
   setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-  for (const char* effect : {"compiled", "from the cache", "screen program from the cache too"}) {
-    SCOPED_TRACE(effect);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.spoil) {
+      for (const std::string& name : test::ListFiles(programs)) {
+        std::string path = programs + "/" + name;
+        test::WriteFile(path, test::RefusedProgramFile(test::ReadFile(path)));
+      }
+    }
     effect_->Release();
     effect_ = nullptr;
-    ID3DXBuffer* errors = nullptr;
-    ASSERT_EQ(D3DXCreateEffect(device_, kEffect, UINT(strlen(kEffect)), nullptr, nullptr, 0, nullptr,
-                               &effect_, &errors),
-              D3D_OK)
-        << Text(errors);
+    CreateEffect();
+    ASSERT_NE(effect_, nullptr);
+    D3DXVECTOR4 red(1, 0, 0, 1);
+    effect_->SetVector("tint", &red);
+    DrawTechnique("Tint");
+    EXPECT_EQ(At(PresentAndRead(), 32, 24), 0xFFFF0000u);
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-    if (effect != std::string("compiled")) DrawPretransformedQuad();
+    if (c.pretransformed) DrawPretransformedQuad();
   }
+  EXPECT_FALSE(test::ListFiles(programs).empty());
   setenv("XDG_CACHE_HOME", before.c_str(), 1);
 }
 
