@@ -135,6 +135,7 @@ void PrintSplit() {
   } parts[] = {
       {"window, GL context, video start", "window"},
       {"shader compile and link", "shaders"},
+      {"programs from the program cache", "binaries"},
       {"first draws (driver code)", "draws"},
       {"blits (driver code)", "blits"},
       {"image decoding", "images"},

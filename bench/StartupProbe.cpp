@@ -33,7 +33,7 @@ struct Spent {
 struct Figures {
   int64_t loaded = Now();  // the libraries are mapped: constructors run
   int64_t firstPresent = 0, sceneFrame = 0;
-  Spent window, shaders, images, audio, draws, blits, presents;
+  Spent window, shaders, binaries, images, audio, draws, blits, presents;
   int swaps = 0;
 };
 
@@ -79,6 +79,7 @@ void WriteFigures() {
   Put(line, "scene_frame", f.sceneFrame);
   Put(line, "window", f.window);
   Put(line, "shaders", f.shaders);
+  Put(line, "binaries", f.binaries);
   Put(line, "images", f.images);
   Put(line, "audio", f.audio);
   Put(line, "draws", f.draws);
@@ -136,6 +137,12 @@ void glCompileShader(GLuint shader) {
 void glLinkProgram(GLuint program) {
   static auto link = Next<void (*)(GLuint)>("glLinkProgram");
   Timed(g_figures.shaders, link, program);
+}
+
+// Programs made from the binaries the saver's program cache keeps.
+void glProgramBinary(GLuint program, GLenum format, const void* binary, GLsizei length) {
+  static auto load = Next<void (*)(GLuint, GLenum, const void*, GLsizei)>("glProgramBinary");
+  Timed(g_figures.binaries, load, program, format, binary, length);
 }
 
 // The first draws with a new state also compile the driver's own code.

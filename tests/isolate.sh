@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs one test program in a private folder with its own XDG_CONFIG_HOME and
-# TMPDIR, so test cases can run in parallel; --xvfb adds a private X server.
+# Runs one test program in a private folder with its own XDG_CONFIG_HOME,
+# XDG_CACHE_HOME and TMPDIR, so test cases can run in parallel; --xvfb adds a private X server.
 # The X server picks its own free display (-displayfd): "xvfb-run -a" guesses
 # a number from lock files, and parallel tests could then share one server.
 xvfb=0
@@ -8,8 +8,8 @@ if [ "$1" = "--xvfb" ]; then xvfb=1; shift; fi
 root=$(mktemp -d "${TMPDIR:-/tmp}/tessary-test.XXXXXX") || exit 1
 server=""
 trap '[ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$root"' EXIT
-mkdir -p "$root/config" "$root/tmp" "$root/work"
-export XDG_CONFIG_HOME="$root/config" TMPDIR="$root/tmp" HOME="$root/work"
+mkdir -p "$root/config" "$root/cache" "$root/tmp" "$root/work"
+export XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" TMPDIR="$root/tmp" HOME="$root/work"
 export TESSARY_TEST_ROOT="$root"
 cd "$root/work" || exit 1
 case " $* " in *" --gtest_list_tests "*) xvfb=0 ;; esac

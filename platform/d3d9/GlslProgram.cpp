@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/ProgramCache.h"
 
 const char kCoverViewportVertexSource[] =
     "#version 450 core\n"
@@ -32,6 +33,8 @@ GLuint Compile(GLenum type, const std::string& source, const char* what) {
 
 unsigned LinkGlslProgram(const std::string& vertexSource, const std::string& fragmentSource,
                          const char* what) {
+  ProgramCache cache = ProgramCache::ForUser();
+  if (GLuint kept = cache.Load(vertexSource, fragmentSource, "")) return kept;
   GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, what);
   GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, what);
   if (!vertex || !fragment) {
@@ -42,12 +45,16 @@ unsigned LinkGlslProgram(const std::string& vertexSource, const std::string& fra
   GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
+  ProgramCache::PrepareForLink(program);
   glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok) return program;
+  if (ok) {
+    cache.Store(vertexSource, fragmentSource, "", program);
+    return program;
+  }
   char log[2048];
   glGetProgramInfoLog(program, sizeof(log), nullptr, log);
   fprintf(stderr, "d3d9: %s program does not link: %s\n", what, log);

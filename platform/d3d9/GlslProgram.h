@@ -1,5 +1,6 @@
 // The layer's own GLSL programs (the fixed-function stand-ins, the present
-// and copy passes): compiled and linked in one step.
+// and copy passes): compiled and linked in one step, or made from the binary
+// the user's program cache keeps for the same sources (ProgramCache.h).
 #pragma once
 
 #include <string>

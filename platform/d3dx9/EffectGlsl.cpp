@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/ProgramCache.h"
 
 namespace {
 
@@ -244,6 +245,7 @@ unsigned EffectGlsl::Link(unsigned vertex, unsigned pixel, const std::string& so
     glBindAttribLocation(program, attribute.location, attribute.name);
   glAttachShader(program, vertex);
   glAttachShader(program, pixel);
+  ProgramCache::PrepareForLink(program);
   glLinkProgram(program);
   glDetachShader(program, vertex);
   glDetachShader(program, pixel);
@@ -257,6 +259,13 @@ unsigned EffectGlsl::Link(unsigned vertex, unsigned pixel, const std::string& so
   glDeleteProgram(program);
   *errors += Messages(log.c_str(), sourceName, line, context);
   return 0;
+}
+
+std::string EffectGlsl::AttributeBindings() {
+  std::string text;
+  for (const Attribute& attribute : kAttributes)
+    text += std::string(attribute.name) + '=' + std::to_string(attribute.location) + ' ';
+  return text;
 }
 
 // Mesa writes "0:12(5): error: ...", other drivers "0(12) : error ...".

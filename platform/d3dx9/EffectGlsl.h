@@ -26,9 +26,13 @@ class EffectGlsl {
   static unsigned Compile(const std::string& source, bool vertex, const std::string& sourceName,
                           const std::string& context, std::string* errors);
   // A program linked from two shader objects (kept) with the vertex inputs
-  // bound to the device's attribute locations, or 0 with messages appended.
+  // bound to the device's attribute locations, its binary retrievable for
+  // the program cache, or 0 with messages appended.
   static unsigned Link(unsigned vertex, unsigned pixel, const std::string& sourceName, int line,
                        const std::string& context, std::string* errors);
+  // The bindings Link makes, as text ("position=0 blendweight=1 ..."), for
+  // the program cache's key.
+  static std::string AttributeBindings();
   // Translates a driver's info log into effect messages.
   static std::string Messages(const std::string& log, const std::string& sourceName, int fallbackLine,
                               const std::string& context);

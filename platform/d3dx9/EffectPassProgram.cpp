@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/d3d9/GlHeaders.h"
+#include "platform/d3d9/ProgramCache.h"
 #include "platform/d3dx9/EffectGlsl.h"
 
 EffectPassProgram::EffectPassProgram(const EffectDescription& effect, const EffectTechnique& technique,
@@ -16,14 +17,49 @@ EffectPassProgram::~EffectPassProgram() {
 }
 
 bool EffectPassProgram::Build(EffectShaderCache* shaders, std::string* errors) {
-  unsigned vertex = shaders->Shader(effect_, technique_, pass_, pass_.vertexShader, errors);
-  pixelShader_ = shaders->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
-  if (!vertex || !pixelShader_) return false;
-  main_.name = EffectGlsl::Link(vertex, pixelShader_, effect_.sourceName, pass_.line,
-                                EffectGlsl::PassContext(technique_, pass_), errors);
+  shaders_ = shaders;
+  std::string vertexSource = VertexSource(), pixelSource = PixelSource();
+  if (ProgramCache::ForUser().Read(vertexSource, pixelSource, EffectGlsl::AttributeBindings(), &kept_))
+    return true;
+  kept_ = {};
+  main_.name = LinkMainProgram(vertexSource, pixelSource, errors);
   if (!main_.name) return false;
   Prepare(&main_);
   return true;
+}
+
+std::string EffectPassProgram::VertexSource() const {
+  return EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.vertexShader]);
+}
+
+std::string EffectPassProgram::PixelSource() const {
+  return EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.pixelShader]);
+}
+
+// Compiled through the effect's shader cache; kept in the program cache.
+unsigned EffectPassProgram::LinkMainProgram(const std::string& vertexSource, const std::string& pixelSource,
+                                            std::string* errors) {
+  unsigned vertex = shaders_->Shader(effect_, technique_, pass_, pass_.vertexShader, errors);
+  unsigned pixel = shaders_->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
+  if (!vertex || !pixel) return 0;
+  unsigned program = EffectGlsl::Link(vertex, pixel, effect_.sourceName, pass_.line,
+                                      EffectGlsl::PassContext(technique_, pass_), errors);
+  if (program)
+    ProgramCache::ForUser().Store(vertexSource, pixelSource, EffectGlsl::AttributeBindings(), program);
+  return program;
+}
+
+// A binary the driver refuses after all is compiled and linked anew.
+void EffectPassProgram::MakeKeptProgram() {
+  main_.name = ProgramCache::Make(kept_);
+  kept_ = {};
+  std::string errors;
+  if (!main_.name) main_.name = LinkMainProgram(VertexSource(), PixelSource(), &errors);
+  if (!main_.name) {
+    fprintf(stderr, "d3dx9: %s", errors.c_str());
+    return;
+  }
+  Prepare(&main_);
 }
 
 // Samplers read the unit of their stage; parameters are looked up once.
@@ -45,7 +81,8 @@ void EffectPassProgram::Prepare(Program* program) {
 }
 
 void EffectPassProgram::Upload(const EffectValues& values) {
-  Upload(values, &main_);
+  if (!kept_.file.empty()) MakeKeptProgram();
+  if (main_.name) Upload(values, &main_);
   if (screen_.name) Upload(values, &screen_);
 }
 
@@ -89,6 +126,7 @@ void EffectPassProgram::Upload(const EffectValues& values, Program* program) {
 unsigned EffectPassProgram::ProgramFor(bool pretransformed, const D3DVIEWPORT9& viewport,
                                        const ClipPlaneSet& clipPlanes, const EffectValues& values) {
   Program* program = &main_;
+  if (!pretransformed && !main_.name) return 0;
   if (pretransformed) {
     if (!screen_.name && (screenFailed_ || !BuildScreenProgram())) return 0;
     if (screen_.changes == 0) Upload(values, &screen_);
@@ -113,22 +151,37 @@ void EffectPassProgram::SetClipPlanes(Program* program, const ClipPlaneSet& clip
 }
 
 bool EffectPassProgram::BuildScreenProgram() {
-  std::string errors;
-  std::string context = EffectGlsl::PassContext(technique_, pass_) + ", pre-transformed vertices";
   const EffectShader& pixel = effect_.shaders[pass_.pixelShader];
-  unsigned vertex =
-      EffectGlsl::Compile(EffectGlsl::ScreenVertexSource(pixel), true, effect_.sourceName, context, &errors);
-  if (vertex) {
-    screen_.name = EffectGlsl::Link(vertex, pixelShader_, effect_.sourceName, pass_.line, context, &errors);
-    glDeleteShader(vertex);
-  }
+  std::string vertexSource = EffectGlsl::ScreenVertexSource(pixel);
+  std::string pixelSource = PixelSource();
+  ProgramCache cache = ProgramCache::ForUser();
+  std::string bindings = EffectGlsl::AttributeBindings();
+  screen_.name = cache.Load(vertexSource, pixelSource, bindings);
   if (!screen_.name) {
-    fprintf(stderr, "d3dx9: %s", errors.c_str());
-    screenFailed_ = true;
-    return false;
+    std::string errors;
+    screen_.name = LinkScreenProgram(vertexSource, &errors);
+    if (!screen_.name) {
+      fprintf(stderr, "d3dx9: %s", errors.c_str());
+      screenFailed_ = true;
+      return false;
+    }
+    cache.Store(vertexSource, pixelSource, bindings, screen_.name);
   }
   Prepare(&screen_);
   return true;
+}
+
+// The pass's pixel shader object comes from the effect's cache: made now
+// when the pass's own program came from the program cache.
+unsigned EffectPassProgram::LinkScreenProgram(const std::string& vertexSource, std::string* errors) {
+  std::string context = EffectGlsl::PassContext(technique_, pass_) + ", pre-transformed vertices";
+  unsigned pixel = shaders_->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
+  unsigned vertex = EffectGlsl::Compile(vertexSource, true, effect_.sourceName, context, errors);
+  unsigned program = 0;
+  if (pixel && vertex)
+    program = EffectGlsl::Link(vertex, pixel, effect_.sourceName, pass_.line, context, errors);
+  glDeleteShader(vertex);
+  return program;
 }
 
 void EffectPassProgram::SetViewport(Program* program, const D3DVIEWPORT9& viewport) {

@@ -1,5 +1,7 @@
-// The GL programs of one effect pass: its vertex and pixel shaders linked,
-// and, made at its first pre-transformed draw, its pixel shader linked with
+// The GL programs of one effect pass: its vertex and pixel shaders linked
+// (made at the pass's first use when the user's program cache keeps it:
+// its sources compiled and linked before, so creation has no error to
+// report), and, made at its first pre-transformed draw, its pixel shader linked with
 // the generated screen-space vertex stage. Each program knows where the
 // effect's parameters sit and which of their versions it last received.
 // Needs the device's context current.
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/ProgramCache.h"
 #include "platform/d3d9/ProgramHook.h"
 #include "platform/d3dx9/EffectDescription.h"
 #include "platform/d3dx9/EffectShaderCache.h"
@@ -23,9 +26,11 @@ class EffectPassProgram {
   EffectPassProgram(const EffectPassProgram&) = delete;
   EffectPassProgram& operator=(const EffectPassProgram&) = delete;
 
-  // Compiles and links the pass; false with messages appended to *errors.
+  // Compiles and links the pass, or reads its program from the user's
+  // program cache; false with messages appended to *errors.
   bool Build(EffectShaderCache* shaders, std::string* errors);
-  // Gives the programs made so far the values that changed since their last upload.
+  // Gives the programs made so far the values that changed since their last
+  // upload; makes the pass's program first when the cache's binary waits.
   void Upload(const EffectValues& values);
   // The program for a draw, its viewport and clip-plane uniforms current; 0
   // when the screen-space program cannot be made (logged once).
@@ -42,16 +47,23 @@ class EffectPassProgram {
     D3DVIEWPORT9 lastViewport = {};
     float lastClipPlanes[D3DMAXUSERCLIPPLANES][4] = {};
   };
+  std::string VertexSource() const;
+  std::string PixelSource() const;
+  unsigned LinkMainProgram(const std::string& vertexSource, const std::string& pixelSource,
+                           std::string* errors);
+  void MakeKeptProgram();
   void Prepare(Program* program);
   void Upload(const EffectValues& values, Program* program);
   bool BuildScreenProgram();
+  unsigned LinkScreenProgram(const std::string& vertexSource, std::string* errors);
   void SetViewport(Program* program, const D3DVIEWPORT9& viewport);
   static void SetClipPlanes(Program* program, const ClipPlaneSet& clipPlanes);
 
   const EffectDescription& effect_;
   const EffectTechnique& technique_;
   const EffectPass& pass_;
-  unsigned pixelShader_ = 0;  // owned by the cache
+  EffectShaderCache* shaders_ = nullptr;  // the effect's, alive as long as this
+  ProgramCache::Binary kept_;             // the pass's program until made
   Program main_, screen_;
   bool screenFailed_ = false;
 };

@@ -125,6 +125,8 @@ std::string ResolvePath(const char* path);
 FILE* OpenTextFile(const char* path, const char* mode);
 // $XDG_CONFIG_HOME/tessary (default ~/.config/tessary): the per-user state.
 std::string UserConfigFolder();
+// $XDG_CACHE_HOME/tessary (default ~/.cache/tessary): what can be made anew.
+std::string UserCacheFolder();
 // Creates the folder and its parents (mode 0700); true when it exists then.
 bool CreateFolders(const std::string& path);
 // Writes a temporary file beside `path` and renames it over the old one, so

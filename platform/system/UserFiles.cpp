@@ -15,6 +15,13 @@ std::string UserConfigFolder() {
   return std::string(home ? home : ".") + "/.config/tessary";
 }
 
+std::string UserCacheFolder() {
+  const char* cache = getenv("XDG_CACHE_HOME");
+  if (cache && *cache) return std::string(cache) + "/tessary";
+  const char* home = getenv("HOME");
+  return std::string(home ? home : ".") + "/.cache/tessary";
+}
+
 bool CreateFolders(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     std::string part = path.substr(0, slash);

@@ -1,5 +1,8 @@
 #include "DeviceTestSupport.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -117,6 +120,31 @@ bool Near(uint32_t actual, uint32_t expected, int tolerance) {
     if (std::abs(Channel(actual, c) - Channel(expected, c)) > tolerance) return false;
   }
   return true;
+}
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The header: magic, layout, fingerprint, checksum (FNV-1a of the payload),
+// format, payload size.
+std::string RefusedProgramFile(const std::string& file) {
+  const size_t kHeaderSize = 32, kChecksumAt = 16;
+  if (file.size() <= kHeaderSize) return file;
+  std::string spoiled = file.substr(0, kHeaderSize) + std::string(file.size() - kHeaderSize, '\x5a');
+  uint64_t checksum = 14695981039346656037ull;
+  for (size_t i = kHeaderSize; i < spoiled.size(); ++i)
+    checksum = (checksum ^ static_cast<unsigned char>(spoiled[i])) * 1099511628211ull;
+  memcpy(&spoiled[kChecksumAt], &checksum, sizeof checksum);
+  return spoiled;
 }
 
 }  // namespace test

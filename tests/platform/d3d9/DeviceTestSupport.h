@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
@@ -64,5 +65,11 @@ class DeviceTest : public ::testing::Test {
 inline int Channel(uint32_t color, int c) { return int((color >> (c * 8)) & 0xFF); }
 // Whether every colour channel of two colours differs by at most `tolerance`.
 bool Near(uint32_t actual, uint32_t expected, int tolerance);
+
+// The names of a folder's files, sorted; none when it cannot be read.
+std::vector<std::string> ListFiles(const std::string& folder);
+// A program cache file whose payload no driver takes, its size and checksum
+// right: only the driver can tell it is bad.
+std::string RefusedProgramFile(const std::string& file);
 
 }  // namespace test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -76,6 +77,16 @@ class D3DXEffectTest : public test::DeviceTest {
   void SetUp() override {
     DeviceTest::SetUp();
     ASSERT_NE(device_, nullptr);
+    CreateEffect();
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+  }
+  void TearDown() override {
+    if (effect_) effect_->Release();
+    DeviceTest::TearDown();
+  }
+
+  // kEffect with identity matrices.
+  void CreateEffect() {
     ID3DXBuffer* errors = nullptr;
     ASSERT_EQ(D3DXCreateEffect(device_, kEffect, UINT(strlen(kEffect)), nullptr, nullptr, 0, nullptr,
                                &effect_, &errors),
@@ -86,11 +97,6 @@ class D3DXEffectTest : public test::DeviceTest {
     for (D3DXMATRIX& bone : bones) bone = identity;
     effect_->SetMatrix("matWorldViewProj", &identity);
     effect_->SetMatrixArray("Bones", bones, 18);
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
-  }
-  void TearDown() override {
-    if (effect_) effect_->Release();
-    DeviceTest::TearDown();
   }
 
   // A quad in clip space from (x0, y0) to (x1, y1), through the effect's vertex shader.
@@ -114,6 +120,32 @@ class D3DXEffectTest : public test::DeviceTest {
       effect_->EndPass();
     }
     ASSERT_EQ(effect_->End(), D3D_OK);
+  }
+
+  // The Screen technique over a pre-transformed quad textured red | blue.
+  void DrawPretransformedQuad() {
+    const uint32_t texels[2] = {0xFFFF0000u, 0xFF0000FFu};
+    IDirect3DTexture9* texture = test::MakeTexture(device_, 2, 1, texels);
+    device_->SetTexture(1, texture);
+    device_->SetSamplerState(1, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    ASSERT_EQ(effect_->SetTechnique("Screen"), D3D_OK);
+    UINT passes = 0;
+    ASSERT_EQ(effect_->Begin(&passes, 0), D3D_OK);
+    ASSERT_EQ(effect_->BeginPass(0), D3D_OK);
+    DrawScreenQuad(8, 8, 24, 40, 0xFFFFFFFFu);
+    effect_->EndPass();
+    effect_->End();
+    std::vector<uint32_t> image = PresentAndRead();
+    EXPECT_EQ(At(image, 8, 8), 0xFFFF0000u);
+    EXPECT_EQ(At(image, 15, 39), 0xFFFF0000u);
+    EXPECT_EQ(At(image, 16, 8), 0xFF0000FFu);
+    EXPECT_EQ(At(image, 23, 39), 0xFF0000FFu);
+    EXPECT_EQ(At(image, 7, 20), 0xFF000000u);
+    EXPECT_EQ(At(image, 24, 20), 0xFF000000u);
+    EXPECT_EQ(At(image, 12, 7), 0xFF000000u);
+    EXPECT_EQ(At(image, 12, 40), 0xFF000000u);
+    device_->SetTexture(1, nullptr);
+    texture->Release();
   }
 
   ID3DXEffect* effect_ = nullptr;
@@ -364,29 +396,48 @@ TEST_F(D3DXEffectTest, EnabledClipPlanesCutEffectDrawsInClipSpace) {
 
 // Pre-transformed vertices skip the vertex shader: the pixel shader reads the
 // vertex's texture coordinates and colour, and its sampler reads stage 1.
-TEST_F(D3DXEffectTest, PretransformedQuadDrawsWithThePassPixelShader) {
-  const uint32_t texels[2] = {0xFFFF0000u, 0xFF0000FFu};
-  IDirect3DTexture9* texture = test::MakeTexture(device_, 2, 1, texels);
-  device_->SetTexture(1, texture);
-  device_->SetSamplerState(1, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-  ASSERT_EQ(effect_->SetTechnique("Screen"), D3D_OK);
-  UINT passes = 0;
-  ASSERT_EQ(effect_->Begin(&passes, 0), D3D_OK);
-  ASSERT_EQ(effect_->BeginPass(0), D3D_OK);
-  DrawScreenQuad(8, 8, 24, 40, 0xFFFFFFFFu);
-  effect_->EndPass();
-  effect_->End();
-  std::vector<uint32_t> image = PresentAndRead();
-  EXPECT_EQ(At(image, 8, 8), 0xFFFF0000u);
-  EXPECT_EQ(At(image, 15, 39), 0xFFFF0000u);
-  EXPECT_EQ(At(image, 16, 8), 0xFF0000FFu);
-  EXPECT_EQ(At(image, 23, 39), 0xFF0000FFu);
-  EXPECT_EQ(At(image, 7, 20), 0xFF000000u);
-  EXPECT_EQ(At(image, 24, 20), 0xFF000000u);
-  EXPECT_EQ(At(image, 12, 7), 0xFF000000u);
-  EXPECT_EQ(At(image, 12, 40), 0xFF000000u);
-  device_->SetTexture(1, nullptr);
-  texture->Release();
+TEST_F(D3DXEffectTest, PretransformedQuadDrawsWithThePassPixelShader) { DrawPretransformedQuad(); }
+
+// Programs kept by the user's program cache, in order: the passes' programs
+// come from it at their first use without compiling their shaders, so the
+// pre-transformed program compiles the pixel shader then; the next effect
+// takes that one from the cache too; binaries the driver refuses at first
+// use are compiled and linked again.
+TEST_F(D3DXEffectTest, PassesFromTheProgramCacheDrawAsCompiledOnes) {
+  struct Case {
+    const char* what;
+    bool spoil, pretransformed;
+  } cases[] = {
+      {"compiled", false, false},
+      {"from the cache", false, true},
+      {"the pre-transformed program from the cache too", false, true},
+      {"binaries the driver refuses", true, true},
+  };
+  const char* given = getenv("XDG_CACHE_HOME");
+  std::string before = given ? given : "", cacheHome = test::TempFolder() + "/effect-cache";
+  std::string programs = cacheHome + "/tessary/programs";
+  setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.spoil) {
+      for (const std::string& name : test::ListFiles(programs)) {
+        std::string path = programs + "/" + name;
+        test::WriteFile(path, test::RefusedProgramFile(test::ReadFile(path)));
+      }
+    }
+    effect_->Release();
+    effect_ = nullptr;
+    CreateEffect();
+    ASSERT_NE(effect_, nullptr);
+    D3DXVECTOR4 red(1, 0, 0, 1);
+    effect_->SetVector("tint", &red);
+    DrawTechnique("Tint");
+    EXPECT_EQ(At(PresentAndRead(), 32, 24), 0xFFFF0000u);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    if (c.pretransformed) DrawPretransformedQuad();
+  }
+  EXPECT_FALSE(test::ListFiles(programs).empty());
+  setenv("XDG_CACHE_HOME", before.c_str(), 1);
 }
 
 TEST_F(D3DXEffectTest, CompiledEffectsLoadAndBadGlslNamesItsLine) {
