@@ -124,6 +124,32 @@ TEST_F(SceneContentTest, EveryNodeAndExtensionTypeIsRegistered) {
   }
 }
 
+// The show shows every type: each registered node and extension type is
+// used by one of the scenes the saver carries, but for the two extensions
+// that would spoil the demo (the global shadow darkens it, the terrain
+// hider removes its ground), which none uses.
+TEST_F(SceneContentTest, EveryRegisteredTypeIsUsedByAShippedScene) {
+  std::set<std::string> nodeTypes, extensionTypes;
+  for (const TiXmlDocument& scene : scenes_) {
+    std::vector<const TiXmlElement*> nodes, extensions;
+    CollectNodes(scene, &nodes, &extensions);
+    for (const TiXmlElement* node : nodes) nodeTypes.insert(TypeOf(node));
+    for (const TiXmlElement* gfx : extensions) extensionTypes.insert(TypeOf(gfx));
+  }
+  const NodeTypeRegistry& types = NodeTypeRegistry::Instance();
+  ASSERT_GT(types.Count(), 0);
+  for (int i = 0; i < types.Count(); ++i) {
+    EXPECT_TRUE(nodeTypes.count(types.KeyAt(i))) << "node type \"" << types.KeyAt(i) << "\" is in no scene";
+  }
+  const std::set<std::string> keptOut = {"GlobalShadow", "TerraHide"};
+  const GfxTypeRegistry& gfxTypes = GfxTypeRegistry::Instance();
+  ASSERT_GT(gfxTypes.Count(), 0);
+  for (int i = 0; i < gfxTypes.Count(); ++i) {
+    const std::string key = gfxTypes.KeyAt(i);
+    EXPECT_NE(extensionTypes.count(key), keptOut.count(key)) << "extension type \"" << key << "\"";
+  }
+}
+
 TEST_F(SceneContentTest, EveryFileTheSceneNamesIsInTheArchive) {
   for (int i = 0; i < kSceneCount; ++i) {
     std::vector<std::string> files;

@@ -39,10 +39,11 @@ TEST(DemoSceneFolders, TheCamerasLightsAndEffectsAreInTheirFolders) {
   struct Case {
     const char* node;
     const char* folder;
-  } cases[] = {{"OrbitTrack", "Cameras"}, {"FrontCamera", "Cameras"}, {"Director", "Cameras"},
-               {"DemoSun", "Lights"},     {"DemoBlueLamp", "Lights"}, {"SceneGlow", "Effects"},
-               {"FadeIn", "Effects"},     {"TipSparks", "Effects"},   {"DemoTerrain", ""},
-               {"WallClock", ""}};
+  } cases[] = {{"OrbitTrack", "Cameras"}, {"FrontCamera", "Cameras"},   {"Director", "Cameras"},
+               {"DemoSun", "Lights"},     {"DemoBlueLamp", "Lights"},   {"SceneGlow", "Effects"},
+               {"FadeIn", "Effects"},     {"TipSparks", "Effects"},     {"DemoTerrain", ""},
+               {"WallClock", ""},         {"ColumnShot", "Cameras"},    {"DistantBlur", "Effects"},
+               {"GlowSwap", "Effects"},   {"RisingPebbles", "Effects"}, {"RingLantern", ""}};
   for (const Case& c : cases) EXPECT_EQ(c.folder, paths[c.node]) << c.node;
   ASSERT_EQ(S_OK, scene.SaveScene("Resaved.xml"));
   scene.Clear();
