@@ -57,6 +57,37 @@ TEST_F(ReplacementFileTest, CommitReplacesTheFileWithEveryPieceInOrder) {
   EXPECT_EQ(EntryCount(folder_), 2);
 }
 
+// Durable or not, the new content replaces the file itself (a link at the
+// path is replaced, not followed) and no temporary is left; a folder at the
+// path is never replaced.
+TEST_F(ReplacementFileTest, CommitReplacesWhateverFileStandsAtThePath) {
+  const std::string link = folder_ + "/link";
+  ASSERT_EQ(symlink(source_.c_str(), link.c_str()), 0);
+  const std::string inner = folder_ + "/inner";
+  mkdir(inner.c_str(), 0700);
+  struct Case {
+    std::string path;
+    bool durable;
+    bool replaced;
+  } cases[] = {
+      {path_, false, true},  {path_, true, true},  {link, false, true},
+      {inner, false, false}, {inner, true, false}, {folder_ + "/new", false, true},
+  };
+  for (const Case& c : cases) {
+    ReplacementFile file(c.path, 0600);
+    ASSERT_TRUE(file.Append("replaced", 8));
+    EXPECT_EQ(file.Commit(c.durable), c.replaced) << c.path << " durable " << c.durable;
+    struct stat info;
+    ASSERT_EQ(lstat(c.path.c_str(), &info), 0) << c.path;
+    EXPECT_EQ(S_ISREG(info.st_mode), c.replaced) << c.path;
+    if (c.replaced) {
+      EXPECT_EQ(test::ReadFile(c.path), "replaced") << c.path;
+    }
+  }
+  EXPECT_EQ(test::ReadFile(source_), "0123456789");
+  EXPECT_EQ(EntryCount(folder_), 5);
+}
+
 TEST_F(ReplacementFileTest, AFailureOrNoCommitKeepsTheOldFileAndLeavesNoTemporary) {
   int source = open(source_.c_str(), O_RDONLY);
   ASSERT_GE(source, 0);
