@@ -68,6 +68,16 @@ function(tessary_program name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
 
+# tessary_export_tool(<name> <sources...> DEPS <targets...>)
+# A program the export starts once per export: the C++ runtime is linked in,
+# so that a start does not load and relocate it (a few milliseconds each).
+function(tessary_export_tool name)
+  tessary_program(${name} ${ARGN})
+  if(NOT TESSARY_SANITIZE)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
 # tessary_export_tools_beside(<target>)
 # The archiver and the resource tool next to the target's executable, where
 # the screensaver export looks for them; copied again whenever they change.

@@ -42,11 +42,12 @@ bool ScreensaverExport::ExportPackage(const char* iniPath) {
   CopyLoadedFiles(out, true);
   CopyFixedAssets(out, settings);
   const std::string executable = out.FullPath() + "/" + settings.saverFileName;
-  std::string archive, failure;
+  std::string failure;
+  uint64_t archiveSize = 0;
   bool iconChanged = false;
-  if (!Pack(out, &archive, &failure) || !Embed(out, executable, archive, &failure) ||
+  if (!Pack(out, &archiveSize, &failure) || !Embed(out, executable, archiveSize, &failure) ||
       !ChangeIcon(out, settings, executable, &iconChanged, &failure) ||
-      !CheckExecutable(executable, archive.size(), iconChanged, &failure)) {
+      !CheckExecutable(executable, archiveSize, iconChanged, &failure)) {
     return Fail(executable, failure);
   }
   g_Log.Write("Export: %s written", executable.c_str());

@@ -46,12 +46,12 @@ class ScreensaverExport {
   void CopyFixedAssets(ExportFolder& out, const ExportSettings& settings) const;
   // Each step below is true when it succeeded, else false with `failure`
   // naming the step and what went wrong.
-  bool Pack(const ExportFolder& out, std::string* archive, std::string* failure) const;
-  bool Embed(const ExportFolder& out, const std::string& executable, const std::string& archive,
+  bool Pack(const ExportFolder& out, uint64_t* archiveSize, std::string* failure) const;
+  bool Embed(const ExportFolder& out, const std::string& executable, uint64_t archiveSize,
              std::string* failure) const;
   bool ChangeIcon(const ExportFolder& out, const ExportSettings& settings, const std::string& executable,
                   bool* changed, std::string* failure) const;
-  bool CheckExecutable(const std::string& executable, size_t archiveSize, bool iconChanged,
+  bool CheckExecutable(const std::string& executable, uint64_t archiveSize, bool iconChanged,
                        std::string* failure) const;
   bool RunTool(const std::string& step, const char* tool, const std::vector<std::string>& arguments,
                std::string* failure) const;

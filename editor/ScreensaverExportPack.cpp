@@ -4,16 +4,14 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "editor/ExportFolder.h"
 #include "editor/ExportSettings.h"
 #include "editor/ScreensaverExport.h"
+#include "engine/files/ArchiveFileCheck.h"
 #include "engine/files/FolderHelpers.h"
 #include "engine/files/IconScript.h"
 #include "engine/files/LogFile.h"
-#include "engine/files/MediaArchive.h"
-#include "engine/files/RarArchiveWriter.h"
 
 namespace {
 
@@ -26,30 +24,18 @@ const char kScriptName[] = "script.txt";
 const WORD kUserDefaultLanguage = 0x400;
 
 // Every file entry unpacks with a sound CRC, and the scene is among them.
-bool ArchiveIsSound(const std::string& bytes, std::string* why) {
-  MemoryBlock block;
-  block.data = reinterpret_cast<const unsigned char*>(bytes.data());
-  block.size = static_cast<uint32_t>(bytes.size());
-  ArchiveEntryInfo* first = nullptr;
-  bool sound = MediaArchive::ListEntries(&block, &first) > 0;
-  if (!sound) *why = "it holds no entries";
-  for (ArchiveEntryInfo* entry = first; sound && entry; entry = entry->next) {
-    if (entry->attributes & RarArchiveWriter::kFolderAttribute) continue;
-    unsigned char* unpacked = nullptr;
-    unsigned int size = 0;
-    sound = MediaArchive::ExtractEntry(&unpacked, &size, entry->name, &block, "") != 0;
-    free(unpacked);
-    if (!sound) *why = std::string("its entry ") + entry->name + " is damaged";
-  }
-  MediaArchive::FreeEntryList(first);
-  unsigned char* scene = nullptr;
-  unsigned int size = 0;
-  if (sound && !MediaArchive::ExtractEntry(&scene, &size, kSceneEntry, &block, "")) {
-    sound = false;
+bool ArchiveIsSound(const ArchiveFileCheck& archive, std::string* why) {
+  std::string damaged;
+  if (archive.EntryCount() == 0) {
+    *why = "it holds no entries";
+  } else if (archive.FindDamagedEntry(&damaged)) {
+    *why = "its entry " + damaged + " is damaged";
+  } else if (!archive.Extracts(kSceneEntry)) {
     *why = "it holds no scene (the scene file could not be copied)";
+  } else {
+    return true;
   }
-  free(scene);
-  return sound;
+  return false;
 }
 
 }  // namespace
@@ -74,29 +60,32 @@ bool ScreensaverExport::RunTool(const std::string& step, const char* tool,
   return false;
 }
 
-// A = O + "Data" packed into R = A + ".rar", R read whole and checked.
-bool ScreensaverExport::Pack(const ExportFolder& out, std::string* archive, std::string* failure) const {
+// A = O + "Data" packed into R = A + ".rar", R checked where it lies.
+bool ScreensaverExport::Pack(const ExportFolder& out, uint64_t* archiveSize, std::string* failure) const {
   const std::string data = out.FullPath() + "/Data";
   const std::string step = "packing " + data;
   if (!RunTool(step, kArchiver, {"a", "-d", "-r", "-ep1", data, data}, failure)) return false;
   const std::string packed = data + ".rar";
-  if (!ReadWholeFile(packed, archive)) {
+  ArchiveFileCheck archive(packed);
+  if (!archive.IsReadable()) {
     *failure = step + ": the archiver wrote no " + packed;
     return false;
   }
   std::string why;
-  if (!ArchiveIsSound(*archive, &why)) {
+  if (!ArchiveIsSound(archive, &why)) {
     *failure = "checking the archive " + packed + ": " + why;
     return false;
   }
+  *archiveSize = archive.Size();
   return true;
 }
 
-// E is rewritten whole with the archive as its content; then R and A go.
-bool ScreensaverExport::Embed(const ExportFolder& out, const std::string& executable,
-                              const std::string& archive, std::string* failure) const {
+// E is rewritten whole with R as its content, copied file to file; then R
+// and A go.
+bool ScreensaverExport::Embed(const ExportFolder& out, const std::string& executable, uint64_t archiveSize,
+                              std::string* failure) const {
   const std::string step = "writing the archive into " + executable;
-  if (archive.size() > UINT32_MAX / 2) {
+  if (archiveSize > UINT32_MAX / 2) {
     *failure = step + ": the archive is too large";
     return false;
   }
@@ -105,8 +94,9 @@ bool ScreensaverExport::Embed(const ExportFolder& out, const std::string& execut
     *failure = step + ": it cannot be read (is \"Data/Bin/Saver.scr\" missing?)";
     return false;
   }
-  if (!UpdateResourceA(update, kArchiveType, MAKEINTRESOURCEA(ArchiveResourceId), kUserDefaultLanguage,
-                       archive.data(), static_cast<DWORD>(archive.size()))) {
+  const std::string data = out.FullPath() + "/Data";
+  if (!UpdateResourceFromFile(update, kArchiveType, MAKEINTRESOURCEA(ArchiveResourceId), kUserDefaultLanguage,
+                              (data + ".rar").c_str())) {
     EndUpdateResourceA(update, 1);
     *failure = step + ": the resource was refused";
     return false;
@@ -115,7 +105,6 @@ bool ScreensaverExport::Embed(const ExportFolder& out, const std::string& execut
     *failure = step + ": it could not be rewritten";
     return false;
   }
-  const std::string data = out.FullPath() + "/Data";
   unlink((data + ".rar").c_str());
   if (access(data.c_str(), F_OK) == 0) DeleteFolderTree(data.c_str());
   return true;
@@ -140,7 +129,7 @@ bool ScreensaverExport::ChangeIcon(const ExportFolder& out, const ExportSettings
   return true;
 }
 
-bool ScreensaverExport::CheckExecutable(const std::string& executable, size_t archiveSize, bool iconChanged,
+bool ScreensaverExport::CheckExecutable(const std::string& executable, uint64_t archiveSize, bool iconChanged,
                                         std::string* failure) const {
   bool archiveFound = false, iconFound = false;
   EnumerateResources(executable.c_str(), [&](const char* type, unsigned int id, DWORD size) {

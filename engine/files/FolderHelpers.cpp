@@ -54,6 +54,15 @@ void DeleteEntries(const fs::path& folder, std::error_code& error) {
   }
 }
 
+// Where the folders of `tail` below `working` start to be made: past its
+// end when the destination's own folder is there already.
+size_t FolderMissingFrom(const std::string& working, const std::string& tail) {
+  size_t last = tail.find_last_of("\\/");
+  if (last == 0 || last == std::string::npos) return 0;
+  std::error_code ignored;
+  return fs::is_directory(ResolvePath((working + tail.substr(0, last)).c_str()), ignored) ? tail.size() : 0;
+}
+
 }  // namespace
 
 bool CopyFileCreatingFolders(const char* sourceName, const char* sourceFolder, const char* destinationName,
@@ -64,7 +73,7 @@ bool CopyFileCreatingFolders(const char* sourceName, const char* sourceFolder, c
   }
   std::string working = WorkingFolder();
   std::string tail = std::string("\\") + destinationFolder + destinationName;
-  for (size_t i = 0; i < tail.size(); ++i) {
+  for (size_t i = FolderMissingFrom(working, tail); i < tail.size(); ++i) {
     if (IsSeparator(tail[i]) && i > 0) {
       std::error_code ignored;
       fs::create_directory(ResolvePath((working + tail.substr(0, i)).c_str()), ignored);

@@ -39,45 +39,64 @@ std::string SimpleBlock(uint8_t type, uint16_t flags, size_t extra) {
   return SealHeader(body);
 }
 
-}  // namespace
-
-RarArchiveWriter::RarArchiveWriter() {
-  bytes_.assign(reinterpret_cast<const char*>(RarBlockReader::kMarker), sizeof RarBlockReader::kMarker);
-  bytes_ += SimpleBlock(RarBlockReader::kArchiveHeader, 0, 6);
+uint32_t Crc32(const std::string& bytes) {
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
+}  // namespace
+
+RarArchiveWriter::RarArchiveWriter() : bytes_(Start()) {}
+
 void RarArchiveWriter::AddFolder(const std::string& name, uint32_t dosTime) {
-  AddEntry(name, "", RarBlockReader::kLongBlock | kFolderFlags, kFolderAttribute, dosTime);
+  bytes_ += FolderHeader(name, dosTime);
 }
 
 bool RarArchiveWriter::AddFile(const std::string& name, const std::string& bytes, uint32_t dosTime) {
-  if (bytes.size() > std::numeric_limits<uint32_t>::max()) return false;
-  if (name.empty() || name.size() > 0xFFFF - kFileHeaderSize) return false;
-  AddEntry(name, bytes, RarBlockReader::kLongBlock, kFileAttribute, dosTime);
+  if (bytes.size() > std::numeric_limits<uint32_t>::max() || !FitsName(name)) return false;
+  bytes_ += FileHeader(name, static_cast<uint32_t>(bytes.size()), Crc32(bytes), dosTime);
+  bytes_ += bytes;
   return true;
 }
 
-void RarArchiveWriter::AddEntry(const std::string& name, const std::string& bytes, uint16_t flags,
-                                uint32_t attributes, uint32_t dosTime) {
-  uint32_t size = static_cast<uint32_t>(bytes.size());
-  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), size);
+std::string RarArchiveWriter::Bytes() const { return bytes_ + End(); }
+
+std::string RarArchiveWriter::Start() {
+  return std::string(reinterpret_cast<const char*>(RarBlockReader::kMarker), sizeof RarBlockReader::kMarker) +
+         SimpleBlock(RarBlockReader::kArchiveHeader, 0, 6);
+}
+
+std::string RarArchiveWriter::FolderHeader(const std::string& name, uint32_t dosTime) {
+  return EntryHeader(name, 0, 0, RarBlockReader::kLongBlock | kFolderFlags, kFolderAttribute, dosTime);
+}
+
+std::string RarArchiveWriter::FileHeader(const std::string& name, uint32_t size, uint32_t crc,
+                                         uint32_t dosTime) {
+  return EntryHeader(name, size, crc, RarBlockReader::kLongBlock, kFileAttribute, dosTime);
+}
+
+std::string RarArchiveWriter::End() { return SimpleBlock(RarBlockReader::kEndOfArchive, 0x4000, 0); }
+
+size_t RarArchiveWriter::FileHeaderSize(const std::string& name) { return kFileHeaderSize + name.size(); }
+
+bool RarArchiveWriter::FitsName(const std::string& name) {
+  return !name.empty() && name.size() <= 0xFFFF - kFileHeaderSize;
+}
+
+std::string RarArchiveWriter::EntryHeader(const std::string& name, uint32_t size, uint32_t crc,
+                                          uint16_t flags, uint32_t attributes, uint32_t dosTime) {
   std::string body(1, static_cast<char>(RarBlockReader::kFileHeader));
   AppendU16(body, flags);
-  AppendU16(body, static_cast<uint16_t>(kFileHeaderSize + name.size()));
+  AppendU16(body, static_cast<uint16_t>(FileHeaderSize(name)));
   AppendU32(body, size);
   AppendU32(body, size);
   body += static_cast<char>(kWin32Host);
-  AppendU32(body, static_cast<uint32_t>(crc));
+  AppendU32(body, crc);
   AppendU32(body, dosTime);
   body += static_cast<char>(kUnpackVersion);
   body += static_cast<char>(kStoredMethod);
   AppendU16(body, static_cast<uint16_t>(name.size()));
   AppendU32(body, attributes);
   body += name;
-  bytes_ += SealHeader(body);
-  bytes_ += bytes;
-}
-
-std::string RarArchiveWriter::Bytes() const {
-  return bytes_ + SimpleBlock(RarBlockReader::kEndOfArchive, 0x4000, 0);
+  return SealHeader(body);
 }

@@ -1,10 +1,10 @@
-#include "platform/system/System.h"
-
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <vector>
+
+#include "platform/system/System.h"
 
 namespace {
 
@@ -43,6 +43,18 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
+// How many leading components exist as written: every folder above a path
+// that exists does too, so the search runs from the deepest one up and the
+// components it keeps need no lookup.
+size_t ExistingPrefix(const std::vector<std::string>& parts) {
+  for (size_t kept = parts.size() - 1; kept > 0; --kept) {
+    std::string prefix = parts[0];
+    for (size_t i = 1; i < kept; ++i) prefix += '/' + parts[i];
+    if (prefix.empty() || Exists(prefix)) return kept;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string ResolvePath(const char* path) {
@@ -53,8 +65,10 @@ std::string ResolvePath(const char* path) {
   }
   if (native.empty() || Exists(native)) return native;
   std::vector<std::string> parts = SplitComponents(native);
+  const size_t kept = ExistingPrefix(parts);
   std::string resolved;
-  for (size_t i = 0; i < parts.size(); ++i) {
+  for (size_t i = 0; i < kept; ++i) resolved += parts[i] + '/';
+  for (size_t i = kept; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     std::string candidate = resolved + part;
     if (!part.empty() && part != "." && part != ".." && !Exists(candidate)) {

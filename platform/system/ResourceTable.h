@@ -29,13 +29,16 @@ const size_t kResourceFooterSize = 16;
 bool ParseResourceTable(const unsigned char* file, size_t size, std::vector<ResourceRecord>* records,
                         size_t* tableStart);
 
-// One resource of a table being written; its bytes lie elsewhere (in the
-// mapped file or a buffer of the writer's).
+// One resource of a table being written; its bytes lie elsewhere: in a
+// buffer of the writer's (`data`), or else in the open file `source` from
+// `fileOffset` on.
 struct ResourcePiece {
   std::string type;
   uint32_t id;
   const char* data;
   size_t size;
+  int source = -1;
+  uint64_t fileOffset = 0;
 };
 
 // The directory and footer that end a file whose image of `imageSize` bytes

@@ -167,6 +167,12 @@ void SetResourceModulePath(const char* path);
 HANDLE BeginUpdateResourceA(const char* fileName, BOOL deleteExistingResources);
 BOOL UpdateResourceA(HANDLE update, const char* type, const char* name, WORD language, const void* data,
                      DWORD size);
+// As UpdateResourceA with the bytes of the file at `path`: it is opened now
+// and its bytes (as many as it has now) are copied into the rewritten file
+// by the kernel, never through memory. False, nothing changed, when it
+// cannot be read, is no file or is empty.
+BOOL UpdateResourceFromFile(HANDLE update, const char* type, const char* name, WORD language,
+                            const char* path);
 BOOL EndUpdateResourceA(HANDLE update, BOOL discard);
 // Every resource in a file's table, in table order; false when the file has
 // no valid table (an executable without resources has none).

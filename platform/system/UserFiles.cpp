@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/system/FileReplace.h"
+#include "platform/system/ReplacementFile.h"
 #include "platform/system/System.h"
 
 std::string UserConfigFolder() {
@@ -29,28 +29,6 @@ bool CreateFolders(const std::string& path) {
     if (slash == std::string::npos) return true;
   }
 }
-
-namespace {
-
-mode_t ModeFor(const std::string& path, unsigned int newFileMode) {
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-  mode_t mask = umask(0);
-  umask(mask);
-  return newFileMode & ~mask;
-}
-
-bool WriteAll(int fd, const FilePiece& piece) {
-  size_t written = 0;
-  while (written < piece.size) {
-    ssize_t count = write(fd, piece.data + written, piece.size - written);
-    if (count <= 0) return false;
-    written += static_cast<size_t>(count);
-  }
-  return true;
-}
-
-}  // namespace
 
 // Sized once from the file's length, then read in place (a file that grows
 // meanwhile is read to its end all the same).
@@ -79,20 +57,6 @@ std::string CurrentFolder() {
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes, unsigned int newFileMode,
                            bool durable) {
-  return ReplaceFileFromPieces(path, {{bytes.data(), bytes.size()}}, newFileMode, durable);
-}
-
-bool ReplaceFileFromPieces(const std::string& path, const std::vector<FilePiece>& pieces,
-                           unsigned int newFileMode, bool durable) {
-  mode_t mode = ModeFor(path, newFileMode);
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkstemp(&temporary[0]);
-  if (fd < 0) return false;
-  bool written = fchmod(fd, mode) == 0;
-  for (const FilePiece& piece : pieces) written = written && WriteAll(fd, piece);
-  if (durable) written = fsync(fd) == 0 && written;
-  written = close(fd) == 0 && written;
-  if (written && rename(temporary.c_str(), path.c_str()) == 0) return true;
-  unlink(temporary.c_str());
-  return false;
+  ReplacementFile file(path, newFileMode);
+  return file.Append(bytes.data(), bytes.size()) && file.Commit(durable);
 }

@@ -81,6 +81,31 @@ TEST_F(ArchiverTest, BsdtarExtractsTheArchive) {
   EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
+// Files larger than one read, and an empty one, stream in whole with their CRC.
+TEST_F(ArchiverTest, EveryFileComesBackWholeWhateverItsSize) {
+  std::string large(300 * 1024 + 17, '\0');
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 + (i >> 9));
+  test::WriteFile(data_ + "/cfg/large.bin", large);
+  test::WriteFile(data_ + "/cfg/empty.txt", "");
+  ASSERT_EQ(Archive({"a", "-r", "-ep1", data_, data_}), 0);
+  std::string bytes = test::ReadFile(data_ + ".rar");
+  MemoryBlock block;
+  block.data = reinterpret_cast<const unsigned char*>(bytes.data());
+  block.size = static_cast<uint32_t>(bytes.size());
+  struct Case {
+    const char* entry;
+    std::string expected;
+  } cases[] = {
+      {"Data\\cfg\\large.bin", large}, {"Data\\cfg\\empty.txt", ""}, {"Data\\Scene.xml", "<scene/>"}};
+  for (const Case& c : cases) {
+    unsigned char* unpacked = nullptr;
+    unsigned int size = 0;
+    ASSERT_TRUE(MediaArchive::ExtractEntry(&unpacked, &size, c.entry, &block, "")) << c.entry;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(unpacked), size), c.expected) << c.entry;
+    free(unpacked);
+  }
+}
+
 TEST_F(ArchiverTest, TakesWindowsStylePaths) {
   std::string windows = root_ + "\\DATA";
   ASSERT_EQ(Archive({"a", "-r", "-ep1", windows, windows}), 0);

@@ -4,8 +4,11 @@
 // or packed.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
+
+class ReplacementFile;
 
 class FolderPacker {
  public:
@@ -13,7 +16,8 @@ class FolderPacker {
 
   // Writes the archive to `archivePath` (through a temporary file renamed
   // into place, so a failed run leaves no partial archive; not synced, as
-  // its readers take it at once). False on any error.
+  // its readers take it at once). Each file streams through one small
+  // buffer, its CRC taken on the way. False on any error.
   bool Write(const std::string& archivePath);
   // Deletes the packed files, then the folders they leave empty, deepest first.
   void DeletePacked() const;
@@ -25,8 +29,10 @@ class FolderPacker {
     std::string path;
     std::string entryName;
     bool isFolder;
+    time_t modified;
   };
   void Collect(const std::string& path, const std::string& entryName, bool descend);
+  bool AppendFile(const Item& item, ReplacementFile* archive, char* buffer, size_t bufferSize);
   bool Fail(const std::string& message);
 
   std::vector<Item> items_;

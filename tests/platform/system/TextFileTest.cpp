@@ -31,11 +31,33 @@ TEST(TextFile, BackSlashNamesFindFilesInAnyCase) {
   EXPECT_EQ(ResolvePath(missing.c_str()), test::TempFolder() + "/Data/new.txt");
 }
 
+// Components that exist as written are kept, whatever lies below them; the
+// others are matched in any case, and what matches nothing stays as given.
+TEST(TextFile, ResolvingKeepsWhatExistsAndFoldsTheRest) {
+  const std::string root = test::TempFolder();
+  ASSERT_EQ(system(("mkdir -p '" + root + "/Data/Editor/Deep/er'").c_str()), 0);
+  test::WriteFile(root + "/Data/Editor/Brushes.txt", "x");
+  struct Case {
+    const char* given;
+    const char* resolved;
+  } cases[] = {
+      {"/Data/Editor/brushes.TXT", "/Data/Editor/Brushes.txt"},
+      {"/Data/Editor/Deep/er/new.txt", "/Data/Editor/Deep/er/new.txt"},
+      {"/Data/Editor/DEEP/ER/new.txt", "/Data/Editor/Deep/er/new.txt"},
+      {"\\data\\editor\\..\\EDITOR\\brushes.txt", "/Data/Editor/../Editor/Brushes.txt"},
+      {"/Data/none/deeper/x.txt", "/Data/none/deeper/x.txt"},
+      {"/Data/Editor/Brushes.txt/x", "/Data/Editor/Brushes.txt/x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolvePath((root + c.given).c_str()), root + c.resolved) << c.given;
+  }
+}
+
 // A process whose locale writes "1,5" must still write and read "1.5".
 TEST(Locale, NumbersUseThePointWhateverTheEnvironment) {
   std::string locales = test::TempFolder() + "/locales";
-  std::string make = "mkdir -p " + locales + " && localedef -i de_DE -f UTF-8 " + locales +
-                     "/de_DE.UTF-8 >/dev/null 2>&1";
+  std::string make =
+      "mkdir -p " + locales + " && localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
   if (system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot build de_DE here";
   setenv("LOCPATH", locales.c_str(), 1);
   ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "engine/files/ArchiveFileCheck.h"
 #include "engine/files/MediaArchive.h"
 #include "engine/files/RarArchiveWriter.h"
 #include "platform/system/System.h"
 #include "tests/engine/files/archive/ArchiveFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -150,9 +152,15 @@ TEST_F(Rar29Test, PackedEntriesAreUnpackedAndChecked) {
       {"RAR 1.5 method", 15, Crc(text), "<missing>"},
   };
   for (const Case& c : cases) {
-    test::InstallArchive(PackedArchive("Data\\packed.txt", text, c.version, c.crc));
+    const std::string archive = PackedArchive("Data\\packed.txt", text, c.version, c.crc);
+    test::InstallArchive(archive);
     EXPECT_EQ(test::Extract("Data/packed.txt"), c.expected) << c.what;
     EXPECT_EQ(test::Extract("Data\\stored.txt"), "stored") << c.what;
+    test::WriteFile(test::TempFolder() + "/packed.rar", archive);
+    ArchiveFileCheck check(test::TempFolder() + "/packed.rar");
+    EXPECT_EQ(check.Extracts("Data/packed.txt"), c.expected != "<missing>") << c.what;
+    std::string damaged;
+    EXPECT_EQ(check.FindDamagedEntry(&damaged), c.expected == "<missing>") << c.what;
   }
 }
 

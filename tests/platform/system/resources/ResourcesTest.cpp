@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/system/System.h"
 #include "tests/support/TestSupport.h"
@@ -78,6 +80,56 @@ TEST_F(ResourcesTest, DeleteExistingStartsAnEmptyTable) {
   SetResourceModulePath(ModulePath().c_str());
   EXPECT_EQ(ResourceText("BASS", 471), "<missing>");
   EXPECT_EQ(ResourceText("MEDIADATA", 455), "archive");
+}
+
+// A resource taken from a file lands in the place of the one it replaces;
+// the file is held open, so deleting it before the end changes nothing.
+TEST_F(ResourcesTest, ResourcesFromFilesReplaceInPlace) {
+  ASSERT_TRUE(Update(ModulePath(), "MEDIADATA", 455, "old archive"));
+  ASSERT_TRUE(Update(ModulePath(), "BASS", 471, "library"));
+  const std::string source = test::TempFolder() + "/Data.rar";
+  test::WriteFile(source, "new archive from a file");
+  HANDLE update = BeginUpdateResourceA(ModulePath().c_str(), 0);
+  ASSERT_NE(update, nullptr);
+  ASSERT_TRUE(UpdateResourceFromFile(update, "mediadata", MAKEINTRESOURCEA(455), 0x400, source.c_str()));
+  ASSERT_TRUE(UpdateResourceFromFile(update, "ICON", MAKEINTRESOURCEA(224), 0x400, source.c_str()));
+  ASSERT_TRUE(UpdateResourceA(update, "ICON", MAKEINTRESOURCEA(224), 0x400, "icon", 4));
+  unlink(source.c_str());
+  ASSERT_TRUE(EndUpdateResourceA(update, 0));
+  std::vector<std::string> listed;
+  ASSERT_TRUE(EnumerateResources(ModulePath().c_str(), [&](const char* type, unsigned int id, DWORD size) {
+    listed.push_back(std::string(type) + "/" + std::to_string(id) + "/" + std::to_string(size));
+  }));
+  EXPECT_EQ(listed, (std::vector<std::string>{"MEDIADATA/455/23", "BASS/471/7", "ICON/224/4"}));
+  SetResourceModulePath(ModulePath().c_str());
+  EXPECT_EQ(ResourceText("MEDIADATA", 455), "new archive from a file");
+  EXPECT_EQ(ResourceText("BASS", 471), "library");
+  EXPECT_EQ(ResourceText("ICON", 224), "icon");
+}
+
+TEST_F(ResourcesTest, FilesThatCannotBeTakenAreRefused) {
+  ASSERT_TRUE(Update(ModulePath(), "MEDIADATA", 455, "archive"));
+  const std::string empty = test::TempFolder() + "/empty";
+  test::WriteFile(empty, "");
+  const std::string before = test::ReadFile(ModulePath());
+  struct Case {
+    const char* what;
+    const char* type;
+    std::string path;
+  } cases[] = {
+      {"missing file", "MEDIADATA", test::TempFolder() + "/absent"},
+      {"folder", "MEDIADATA", test::TempFolder()},
+      {"empty file", "MEDIADATA", empty},
+      {"type too long", "NAME_OF_A_TYPE_THAT_IS_FAR_TOO_LONG", ModulePath()},
+  };
+  for (const Case& c : cases) {
+    HANDLE update = BeginUpdateResourceA(ModulePath().c_str(), 0);
+    ASSERT_NE(update, nullptr);
+    EXPECT_FALSE(UpdateResourceFromFile(update, c.type, MAKEINTRESOURCEA(455), 0x400, c.path.c_str()))
+        << c.what;
+    EXPECT_TRUE(EndUpdateResourceA(update, 0)) << c.what;
+    EXPECT_EQ(test::ReadFile(ModulePath()), before) << c.what;
+  }
 }
 
 TEST_F(ResourcesTest, LockedBytesStayValidAfterTheModuleChanges) {
