@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -101,26 +100,12 @@ bool ReplacementFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   return true;
 }
 
-// Without durability an existing file is exchanged with the temporary, which
-// then goes: renaming over it would make the file system start writing the
-// new file out at once (ext4 does so to guard careless renames), a cost
-// every later rewrite and deletion of the file pays again.
-bool ReplacementFile::Install(bool durable) const {
-  struct stat existing;
-  if (!durable && lstat(path_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-      renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0) {
-    unlink(temporary_.c_str());
-    return true;
-  }
-  return rename(temporary_.c_str(), path_.c_str()) == 0;
-}
-
 bool ReplacementFile::Commit(bool durable) {
   if (fd_ < 0) return false;
   bool written = good_ && (!durable || fsync(fd_) == 0);
   written = close(fd_) == 0 && written;
   fd_ = -1;
-  if (written && Install(durable)) return true;
+  if (written && rename(temporary_.c_str(), path_.c_str()) == 0) return true;
   unlink(temporary_.c_str());
   good_ = false;
   return false;

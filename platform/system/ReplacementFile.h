@@ -29,14 +29,12 @@ class ReplacementFile {
   // Overwrites bytes written before (a header completed after its data).
   bool WriteAt(uint64_t offset, const void* data, size_t size);
   // Synced first when durable (a crash then leaves the old or the new file
-  // whole), then renamed over the path (when not durable, an existing file
-  // is exchanged with the temporary and then deleted). False, the temporary
-  // removed, when anything failed.
+  // whole), then renamed over the path. False, the temporary removed, when
+  // anything failed.
   bool Commit(bool durable);
 
  private:
   bool Fail();
-  bool Install(bool durable) const;
 
   std::string path_;
   std::string temporary_;
