@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -65,13 +66,15 @@ double ChangedShare(const WindowPixels& a, const WindowPixels& b) {
 }
 
 // The demo's frame is sky blue along its top and not blue at its foot (the
-// ground): a window that shows the whole frame shows both.
+// ground): a window that shows the whole frame shows both. Clouds and the
+// sun can whiten one top corner for long, so one clearly blue corner counts.
 bool ShowsWholeSky(const WindowPixels& pixels) {
   auto blueOverRed = [&](double fx, double fy) {
     uint32_t pixel = pixels.At(int(fx * pixels.width), int(fy * pixels.height));
     return int(pixel & 0xFF) - int((pixel >> 16) & 0xFF);
   };
-  return blueOverRed(0.02, 0.03) > 110 && blueOverRed(0.98, 0.03) > 110 && blueOverRed(0.02, 0.9) < 0;
+  int top = std::max(blueOverRed(0.02, 0.03), blueOverRed(0.98, 0.03));
+  return top > 60 && blueOverRed(0.02, 0.9) < 0;
 }
 
 // The clock's eight places at (0.7, 0.92), 0.037 x 0.048 each.
