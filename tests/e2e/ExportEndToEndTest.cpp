@@ -4,7 +4,9 @@
 // its own on a private X server: its archive holds the change and its
 // window shows it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -127,12 +129,11 @@ std::string Describe(const WindowPixels& pixels) {
   return text;
 }
 
-TEST(ExportEndToEnd, TheChangedSceneExportsAndPlaysOnItsOwn) {
-  const std::string work = CurrentFolder() + "/work";
-  fs::copy(TESSARY_WORKING_FOLDER, work, fs::copy_options::recursive);
+// The demo changed through its parameter tables and saved, then exported
+// as a person starts it: the control panel's button, then Demo.ini chosen in
+// the file dialog.
+void ChangeAndExport(const std::string& work) {
   ASSERT_TRUE(test::LoadDemoScene(work, TESSARY_EXECUTABLE));
-  // The saver started below opens its window on the X server.
-  unsetenv("SDL_VIDEODRIVER");
   SceneManager& scene = SceneManager::Instance();
   // The sky box hidden, the backdrop behind it shown, in red.
   SceneNode* backdrop = FindObject("SkyBackdrop");
@@ -143,24 +144,41 @@ TEST(ExportEndToEnd, TheChangedSceneExportsAndPlaysOnItsOwn) {
   backdrop->ShowOnStartUp = true;
   sky->ShowOnStartUp = false;
   ASSERT_EQ(scene.SaveScene((scene.CurrentSceneFolder + scene.CurrentSceneName).c_str()), S_OK);
-  {
-    // The export started as a person starts it: the control panel's button,
-    // then Demo.ini chosen in the file dialog.
-    test::MessageBoxLog boxes;
-    std::vector<std::string> asked;
-    SetFileDialogRecorder([&](const OPENFILENAMEA& dialog, bool save) {
-      asked.push_back(std::string(dialog.lpstrTitle) + " in " + dialog.lpstrInitialDir);
-      return work + "/SaverData/Demo.ini";
-    });
-    g_GuiRoot.Init("Data/GUI/Skin.xml");
-    LoadEditorWindows();
-    g_GuiListener.OnEvent(g_GuiRoot.FindWidget("IDCP_Export"), 2);
-    scene.DispatchEditorCommands();
-    SetFileDialogRecorder({});
-    EXPECT_EQ(asked, std::vector<std::string>{"Select Saver INI in " + work + "/SaverData/"});
-    EXPECT_TRUE(boxes.Boxes().empty());
-  }
+  test::MessageBoxLog boxes;
+  std::vector<std::string> asked;
+  SetFileDialogRecorder([&](const OPENFILENAMEA& dialog, bool save) {
+    asked.push_back(std::string(dialog.lpstrTitle) + " in " + dialog.lpstrInitialDir);
+    return work + "/SaverData/Demo.ini";
+  });
+  g_GuiRoot.Init("Data/GUI/Skin.xml");
+  LoadEditorWindows();
+  g_GuiListener.OnEvent(g_GuiRoot.FindWidget("IDCP_Export"), 2);
+  scene.DispatchEditorCommands();
+  SetFileDialogRecorder({});
+  EXPECT_EQ(asked, std::vector<std::string>{"Select Saver INI in " + work + "/SaverData/"});
+  EXPECT_TRUE(boxes.Boxes().empty());
   test::UnloadDemoScene();
+}
+
+// ChangeAndExport in a child process, as the editor is one: the savers are
+// then started from a process that never ran a GL device, as a user's are.
+// True when the child ended with every check passed.
+bool ChangeAndExportApart(const std::string& work) {
+  pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ChangeAndExport(work);
+    fflush(nullptr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(ExportEndToEnd, TheChangedSceneExportsAndPlaysOnItsOwn) {
+  const std::string work = CurrentFolder() + "/work";
+  fs::copy(TESSARY_WORKING_FOLDER, work, fs::copy_options::recursive);
+  ASSERT_TRUE(ChangeAndExportApart(work));
   const std::string exported = work + "/SaverData/OUT/tessary";
   EXPECT_EQ(SceneColor(EmbeddedScene(exported), "SkyBackdrop"), "1.000000 0.000000 0.000000 ");
   std::string listing = ResourceListing(exported);
