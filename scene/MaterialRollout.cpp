@@ -8,20 +8,11 @@
 #include "gui/GuiRoot.h"
 #include "gui/RollOut.h"
 #include "gui/Static.h"
+#include "scene/RolloutLayout.h"
 
 namespace {
 
-// The widgets report their events, as those of the named creating operations do.
-constexpr bool WithListener = true;
-constexpr int EnterEvent = 5;
-constexpr int DoubleClickEvent = 12;
-
-constexpr float RolloutWidth = 240.0f;
-constexpr float RowStep = 24.0f;
-constexpr float LabelX = 5.0f;
-constexpr float ValueX = 100.0f;
-constexpr float WidgetWidth = 95.0f;
-constexpr float WidgetHeight = 18.0f;
+using namespace RolloutLayout;
 
 void AddValueWidget(BaseWidget* rollout, const MaterialParam& param, float y) {
   const char* id = param.widgetId;

@@ -13,23 +13,12 @@
 #include "gui/Static.h"
 #include "scene/FileParam.h"
 #include "scene/ParamTable.h"
+#include "scene/RolloutLayout.h"
 #include "scene/SceneNode.h"
 
 namespace {
 
-// The widgets report their events, as those of the named creating operations do.
-constexpr bool WithListener = true;
-constexpr int ClickEvent = 2;
-constexpr int EnterEvent = 5;
-constexpr int DoubleClickEvent = 12;
-
-// The rollout's place and width in the panel; rows step down by RowStep.
-constexpr float RolloutWidth = 240.0f;
-constexpr float RowStep = 24.0f;
-constexpr float LabelX = 5.0f;
-constexpr float ValueX = 100.0f;
-constexpr float WidgetWidth = 95.0f;
-constexpr float WidgetHeight = 18.0f;
+using namespace RolloutLayout;
 
 // The start folder of a file row's dialog, below the working folder.
 const char* const FileStartFolder = "\\Data\\";
