@@ -114,16 +114,10 @@ void SceneManager::PickAt(float nx, float ny) {
 void SceneManager::CollectPickCandidates(float nx, float ny) {
   PickCount = 0;
   PickIndex = -1;
-  D3DXMATRIX projection, view, inverseView;
-  g_RenderDevice.GetProjectionMatrix(projection);
+  D3DXMATRIX view;
   g_RenderDevice.GetViewMatrix(view);
-  g_RenderDevice.GetInverseViewMatrix(inverseView);
-  const float vx = (2 * nx - 1) / projection._11;
-  const float vy = -(2 * ny - 1) / projection._22;
-  const D3DXVECTOR3 direction(vx * inverseView._11 + vy * inverseView._21 + inverseView._31,
-                              vx * inverseView._12 + vy * inverseView._22 + inverseView._32,
-                              vx * inverseView._13 + vy * inverseView._23 + inverseView._33);
-  const D3DXVECTOR3 origin(inverseView._41, inverseView._42, inverseView._43);
+  D3DXVECTOR3 origin, direction;
+  CursorRay(nx, ny, g_RenderDevice, origin, direction);
   for (SceneNode* node : Objects()) {
     if (node->notSaved || !node->IsVisible() || !node->boxMeaningful) continue;
     const float depth = ViewDepth(*node, view);

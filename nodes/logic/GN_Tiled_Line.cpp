@@ -225,15 +225,8 @@ int GN_Tiled_Line::TileAt(int column) const {
 // The ray from the eye through the cursor, against each cell's two
 // triangles at the node's height.
 int GN_Tiled_Line::PickCell(float cursorX, float cursorY) const {
-  D3DXMATRIX projection, inverseView;
-  g_RenderDevice.GetProjectionMatrix(projection);
-  g_RenderDevice.GetInverseViewMatrix(inverseView);
-  const float across = (2.0f * cursorX - 1.0f) / projection._11;
-  const float up = -(2.0f * cursorY - 1.0f) / projection._22;
-  const D3DXVECTOR3 direction(across * inverseView._11 + up * inverseView._21 + inverseView._31,
-                              across * inverseView._12 + up * inverseView._22 + inverseView._32,
-                              across * inverseView._13 + up * inverseView._23 + inverseView._33);
-  const D3DXVECTOR3 origin(inverseView._41, inverseView._42, inverseView._43);
+  D3DXVECTOR3 origin, direction;
+  CursorRay(cursorX, cursorY, g_RenderDevice, origin, direction);
   int hit = -1;
   for (int i = 0; i < static_cast<int>(tileLine.size()); ++i) {
     const float left = x + i * Scale, right = left + Scale;
