@@ -3,8 +3,6 @@
 // watched from outside: what its window shows, the scene file it writes
 // and how it ends.
 #include <gtest/gtest.h>
-// Xlib defines None, which gtest also names: gtest first.
-#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
@@ -208,11 +206,6 @@ class EditorEndToEndTest : public testing::Test {
     work_ = CurrentFolder() + "/work";
     fs::copy(TESSARY_WORKING_FOLDER, work_, fs::copy_options::recursive);
     ASSERT_EQ(chdir(work_.c_str()), 0);
-    display_ = XOpenDisplay(nullptr);
-    ASSERT_NE(display_, nullptr);
-  }
-  void TearDown() override {
-    if (display_) XCloseDisplay(display_);
   }
 
   // xdotool with the arguments; false when it failed.
@@ -266,20 +259,9 @@ class EditorEndToEndTest : public testing::Test {
     EXPECT_EQ(seen.height, 768);
   }
 
-  void Close() {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window_;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", 0);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", 0));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window_, 0, NoEventMask, &event);
-    XFlush(display_);
-  }
+  void Close() { ASSERT_TRUE(test::RequestWindowClose(window_)); }
 
   std::string work_;
-  Display* display_ = nullptr;
   test::SaverProcess editor_;
   unsigned long window_ = 0;
   Area nameField_ = {0, 0, 0, 0};

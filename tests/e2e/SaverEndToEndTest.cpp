@@ -246,19 +246,7 @@ class SaverEndToEndTest : public ::testing::Test {
     XFlush(display_);
   }
 
-  void SendClose() {
-    Window window = test::FindTopLevelWindow(kSaverTitle);
-    ASSERT_NE(window, 0u);
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", 0);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", 0));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, 0, NoEventMask, &event);
-    XFlush(display_);
-  }
+  void SendClose() { ASSERT_TRUE(test::RequestWindowClose(test::FindTopLevelWindow(kSaverTitle))); }
 
   // Ends the saver with the space bar, which every mode obeys.
   void EndWithSpaceBar() {

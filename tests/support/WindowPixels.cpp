@@ -95,4 +95,20 @@ unsigned long FindTopLevelWindow(const char* title) {
   return found;
 }
 
+bool RequestWindowClose(unsigned long window) {
+  Connection connection;
+  Display* display = connection.Get();
+  if (!display || !window) return false;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", 0);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", 0));
+  event.xclient.data.l[1] = CurrentTime;
+  bool sent = XSendEvent(display, window, 0, NoEventMask, &event) != 0;
+  XFlush(display);
+  return sent;
+}
+
 }  // namespace test

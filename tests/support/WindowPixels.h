@@ -24,5 +24,8 @@ WindowPixels GrabWindowPixels(unsigned long window = 0);
 // The first top-level window (a child of the root) titled exactly `title`;
 // 0 when there is none.
 unsigned long FindTopLevelWindow(const char* title);
+// Asks the window to close as a window manager's close button does
+// (WM_DELETE_WINDOW); false without a display or a window.
+bool RequestWindowClose(unsigned long window);
 
 }  // namespace test
