@@ -87,6 +87,25 @@ class LandscapePanelTest : public test::TerrainDevice {
     g_GuiRoot.RecordEvent("", 0);
   }
 
+  // A panel event case: what is set up before, the widget and event code
+  // reported, and what must follow.
+  struct EventCase {
+    const char* what;
+    std::function<void()> before;
+    const char* widget;
+    int code;
+    std::function<void()> check;
+  };
+  template <class Owner, size_t N>
+  static void RunEventCases(Owner* owner, const EventCase (&cases)[N]) {
+    for (const EventCase& test : cases) {
+      SCOPED_TRACE(test.what);
+      if (test.before) test.before();
+      Report(owner, test.widget, test.code);
+      test.check();
+    }
+  }
+
   static std::vector<std::string> Items(const char* listId) {
     std::vector<std::string> items;
     for (int i = 0; i < g_GuiRoot.GetItemCountById(listId); ++i)
@@ -152,13 +171,6 @@ TEST_F(LandscapePanelTest, TheTerrainPanelRoutesToTheEditingTools) {
   LoadPanel("Terra", "IDD_Terra");
   Terrain* terrain = MakeTerrain();
   terrain->OpenPanel(1);
-  struct Case {
-    const char* what;
-    std::function<void()> before;
-    const char* widget;
-    int code;
-    std::function<void()> check;
-  };
   auto setText = [](const char* id, const char* text) { g_GuiRoot.SetTextById(id, text); };
   auto setGrid = [&](const char* x, const char* z, const char* w, const char* d) {
     setText("IDNE_ClX", x);
@@ -177,7 +189,7 @@ TEST_F(LandscapePanelTest, TheTerrainPanelRoutesToTheEditingTools) {
     snprintf(text, sizeof text, "%4.2f", static_cast<double>(d));
     EXPECT_STREQ(text, g_GuiRoot.GetTextById("IDNE_SzZ")) << what;
   };
-  const Case cases[] = {
+  const EventCase cases[] = {
       {"add a layer", [&] { answer = "/pictures/Sand.bmp"; }, "IDTR_Add", 2,
        [&] {
          EXPECT_EQ(2, terrain->layerCount);
@@ -258,12 +270,7 @@ TEST_F(LandscapePanelTest, TheTerrainPanelRoutesToTheEditingTools) {
       {"the distance box without Enter", [&] { setText("IDTR_fgDist", "77"); }, "IDTR_fgDist", 2,
        [&] { EXPECT_FLOAT_EQ(0.0f, terrain->fgDistance); }},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    if (test.before) test.before();
-    Report(terrain, test.widget, test.code);
-    test.check();
-  }
+  RunEventCases(terrain, cases);
 }
 
 // A box flips on the press, before the release that reports it: the tool
@@ -324,15 +331,8 @@ TEST_F(LandscapePanelTest, TheDecalPanelAddsCopiesPicturesAndFades) {
   decals->OpenPanel(1);
   EXPECT_TRUE(g_GuiRoot.IsVisibleById("IDD_TerraDecals"));
   EXPECT_STREQ("Not Loaded", g_GuiRoot.GetTextById("IDTDC_Load"));
-  struct Case {
-    const char* what;
-    std::function<void()> before;
-    const char* widget;
-    int code;
-    std::function<void()> check;
-  };
   const std::string longName = std::string(200, 'p') + ".tga";
-  const Case cases[] = {
+  const EventCase cases[] = {
       {"a picture needs a decal", [&] { asked.clear(); }, "IDTDC_Load", 2,
        [&] { EXPECT_TRUE(asked.empty()); }},
       {"add", nullptr, "IDTDC_Add", 2,
@@ -382,12 +382,7 @@ TEST_F(LandscapePanelTest, TheDecalPanelAddsCopiesPicturesAndFades) {
       {"the slider without a decal", [] { g_GuiRoot.SetValueById("IDTDC_Alpha", 10); }, "IDTDC_Alpha", 8,
        [&] { EXPECT_FLOAT_EQ(1.0f, decals->decals[0].alpha); }},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    if (test.before) test.before();
-    Report(decals, test.widget, test.code);
-    test.check();
-  }
+  RunEventCases(decals, cases);
   decals->selectedDecal = 0;
   decals->decals[0].alpha = 0.555f;
   decals->ReadPanel();
@@ -412,14 +407,7 @@ TEST_F(LandscapePanelTest, TheGrassPanelEditsLayersAndTheBrush) {
     }
   };
   sizesShow({"", "", "", ""}, EditBox::kReadOnly);
-  struct Case {
-    const char* what;
-    std::function<void()> before;
-    const char* widget;
-    int code;
-    std::function<void()> check;
-  };
-  const Case cases[] = {
+  const EventCase cases[] = {
       {"a cancelled add", [&] { answer = ""; }, "IDTG_Add", 2, [&] { EXPECT_TRUE(grass->layers.empty()); }},
       {"add a layer", [&] { answer = "/pictures/Tuft.tga"; }, "IDTG_Add", 2,
        [&] {
@@ -482,12 +470,7 @@ TEST_F(LandscapePanelTest, TheGrassPanelEditsLayersAndTheBrush) {
        }},
       {"reload needs a layer", [&] { asked.clear(); }, "IDTG_Load", 2, [&] { EXPECT_TRUE(asked.empty()); }},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    if (test.before) test.before();
-    Report(grass, test.widget, test.code);
-    test.check();
-  }
+  RunEventCases(grass, cases);
 }
 
 // ---- ProjTexture ------------------------------------------------------------------------
@@ -501,14 +484,7 @@ TEST_F(LandscapePanelTest, TheProjectedTexturePanelChoosesLayersAndTheTile) {
   EXPECT_STREQ("water.ifl", g_GuiRoot.GetTextById("IDD_OcPrjTex2"));
   EXPECT_STREQ("1.00", g_GuiRoot.GetTextById("IDD_OcPrjTile"));
   EXPECT_EQ(0, g_GuiRoot.GetCheckedById("IDD_OcPrjU2"));
-  struct Case {
-    const char* what;
-    std::function<void()> before;
-    const char* widget;
-    int code;
-    std::function<void()> check;
-  };
-  const Case cases[] = {
+  const EventCase cases[] = {
       {"the tile", [] { g_GuiRoot.SetTextById("IDD_OcPrjTile", "2.5"); }, "IDD_OcPrjTile", 5,
        [&] { EXPECT_FLOAT_EQ(2.5f, projection->sec_layer_tile); }},
       {"a tile that is no number is 1", [] { g_GuiRoot.SetTextById("IDD_OcPrjTile", "big"); },
@@ -536,12 +512,7 @@ TEST_F(LandscapePanelTest, TheProjectedTexturePanelChoosesLayersAndTheTile) {
       {"a picture outside the working folder", [&] { answer = "/elsewhere/Ship.tga"; }, "IDD_OcPrjTex", 2,
        [&] { EXPECT_STREQ("Data/Textures/Decals/", projection->first_layer_path); }},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    if (test.before) test.before();
-    Report(projection, test.widget, test.code);
-    test.check();
-  }
+  RunEventCases(projection, cases);
   projection->Release();
   DestroyGfx(projection);
 }
@@ -557,15 +528,8 @@ TEST_F(LandscapePanelTest, TheSkyBoxPanelListsTheSidesAndChoosesTheirPictures) {
             Items("IDSB_Sides"));
   EXPECT_EQ(0, g_GuiRoot.GetSelectionById("IDSB_Sides"));
   EXPECT_STREQ("Not Loaded", g_GuiRoot.GetTextById("IDSB_Load"));
-  struct Case {
-    const char* what;
-    std::function<void()> before;
-    const char* widget;
-    int code;
-    std::function<void()> check;
-  };
   const std::string longName = std::string(300, 's') + ".jpg";
-  const Case cases[] = {
+  const EventCase cases[] = {
       {"the front's picture", [&] { answer = "/pictures/Front.jpg"; }, "IDSB_Load", 2,
        [&] {
          EXPECT_STREQ("Front.jpg", sky->sides[0].fileName);
@@ -592,12 +556,7 @@ TEST_F(LandscapePanelTest, TheSkyBoxPanelListsTheSidesAndChoosesTheirPictures) {
       {"the front again", [] { g_GuiRoot.SetSelectionById("IDSB_Sides", 0); }, "IDSB_Sides", 10,
        [&] { EXPECT_STREQ("Front.jpg", g_GuiRoot.GetTextById("IDSB_Load")); }},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    if (test.before) test.before();
-    Report(sky, test.widget, test.code);
-    test.check();
-  }
+  RunEventCases(sky, cases);
 }
 
 }  // namespace
