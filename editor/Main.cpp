@@ -6,6 +6,7 @@
 
 // The scene editor, started in the working folder that holds "Data".
 int main() {
+  PrepareProcessHeap();
   UseCNumericLocale();
   WatchTerminationSignals();
   CrtSrand(static_cast<unsigned int>(time(nullptr)));

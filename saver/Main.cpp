@@ -6,6 +6,7 @@
 // The process command line as Windows hands it over: the program name in
 // quotes, then the arguments separated by blanks.
 int main(int argc, char** argv) {
+  PrepareProcessHeap();
   UseCNumericLocale();
   WatchTerminationSignals();
   std::string commandLine = std::string("\"") + (argc > 0 ? argv[0] : "tessary") + "\"";

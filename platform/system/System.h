@@ -52,6 +52,13 @@ void SetLocalClockOverride(const LocalClockMoment* moment);
 // ---- Process set-up -------------------------------------------------------
 // Numbers are written with "%f" and read with atof: the numeric locale is "C".
 void UseCNumericLocale();
+// First thing in a program that loads many pictures: start-up decodes them
+// and hands tens of megabytes to the GL driver, and where a page fault is
+// dear (virtual machines) faulting that memory in page by page costs more
+// than the decoding. The heap then keeps and reuses what it frees and grows
+// into address space backed by huge pages where the kernel offers them.
+// Memory stays resident at its peak.
+void PrepareProcessHeap();
 // From this call on, SIGTERM and SIGINT (a session ending, a terminal's
 // Ctrl-C) ask the program to end instead of killing it: the message pump
 // then reports WM_QUIT and open dialogs close as Cancel would. A second
