@@ -54,11 +54,7 @@ bool TextureStorage::Create(Kind kind, UINT width, UINT height, UINT depth, UINT
     Level level{Half(width, i), Half(height, i), Half(depth, i), Half(width, i) * texelBytes,
                 std::vector<Image>(FaceCount())};
     for (Image& image : level.faces) {
-      if (lockable_) {
-        image.size = size_t(level.pitch) * level.height * level.depth;
-        image.bytes.reset(static_cast<uint8_t*>(calloc(image.size, 1)));
-        if (!image.bytes) return false;
-      }
+      if (lockable_) image.size = size_t(level.pitch) * level.height * level.depth;
       image.dirty = lockable_;
     }
     levels_.push_back(std::move(level));
@@ -139,12 +135,25 @@ HRESULT TextureStorage::Lock(UINT index, UINT face, const D3DBOX* box, DWORD fla
     offset = box->Front * slice + size_t(box->Top) * level.pitch +
              size_t(box->Left) * FormatSupport::BytesPerPixel(format_);
   }
+  if (!image.bytes && !TakeBytes(index, face, flags)) return D3DERR_OUTOFVIDEOMEMORY;
   locked->RowPitch = INT(level.pitch);
   locked->SlicePitch = INT(slice);
   locked->pBits = image.bytes.get() + offset;
   ++image.locks;
   if (!(flags & D3DLOCK_READONLY)) image.dirty = dirty_ = true;
   return D3D_OK;
+}
+
+// Zeros for an image OpenGL holds no texels of yet, else its texels read
+// back (unless the lock discards them); an image locked after its first
+// write keeps its bytes.
+bool TextureStorage::TakeBytes(UINT index, UINT face, DWORD flags) {
+  Image& image = levels_[index].faces[face];
+  image.bytes.reset(static_cast<uint8_t*>(calloc(image.size, 1)));
+  if (!image.bytes) return false;
+  image.kept = !image.dirty;
+  if (image.kept && !(flags & D3DLOCK_DISCARD)) ReadBack(index, face);
+  return true;
 }
 
 HRESULT TextureStorage::LockRect(UINT level, UINT face, const RECT* rect, DWORD flags,
@@ -169,13 +178,24 @@ HRESULT TextureStorage::Unlock(UINT index, UINT face) {
   if (index >= levels_.size() || face >= FaceCount() || levels_[index].faces[face].locks == 0) {
     return D3DERR_INVALIDCALL;
   }
-  --levels_[index].faces[face].locks;
+  Image& image = levels_[index].faces[face];
+  if (--image.locks == 0 && !image.kept) EndFirstWrite(index, face);
   return D3D_OK;
+}
+
+void TextureStorage::EndFirstWrite(UINT index, UINT face) {
+  Image& image = levels_[index].faces[face];
+  UploadImage(index, face);
+  image.dirty = false;
+  image.bytes.reset();
 }
 
 void TextureStorage::UploadImage(UINT index, UINT face) {
   const Level& level = levels_[index];
-  const void* bytes = level.faces[face].bytes.get();
+  const Image& image = level.faces[face];
+  std::vector<uint8_t> zeros;
+  if (!image.bytes) zeros.assign(image.size, 0);
+  const void* bytes = image.bytes ? image.bytes.get() : zeros.data();
   if (kind_ == k2D) {
     glTextureSubImage2D(name_, GLint(index), 0, 0, GLsizei(level.width), GLsizei(level.height),
                         glFormat_.format, glFormat_.type, bytes);
@@ -199,17 +219,10 @@ unsigned TextureStorage::Upload() {
   return name_;
 }
 
-bool TextureStorage::Read(UINT index, UINT face, std::vector<uint8_t>* bytes) {
-  if (index >= levels_.size() || face >= FaceCount()) return false;
+void TextureStorage::ReadBack(UINT index, UINT face) {
   const Level& level = levels_[index];
-  if (lockable_) {
-    const Image& image = level.faces[face];
-    bytes->assign(image.bytes.get(), image.bytes.get() + image.size);
-    return true;
-  }
-  bytes->assign(size_t(level.pitch) * level.height * level.depth, 0);
+  Image& image = levels_[index].faces[face];
   glGetTextureSubImage(name_, GLint(index), 0, 0, GLint(face), GLsizei(level.width), GLsizei(level.height),
-                       GLsizei(level.depth), glFormat_.format, glFormat_.type, GLsizei(bytes->size()),
-                       bytes->data());
-  return true;
+                       GLsizei(level.depth), glFormat_.format, glFormat_.type, GLsizei(image.size),
+                       image.bytes.get());
 }

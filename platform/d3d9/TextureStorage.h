@@ -1,8 +1,12 @@
 // The texels of a 2D, cube or volume texture: every level of every face
 // (one face for 2D and volume textures) in the texture's own format, and the
-// OpenGL texture they go to. Lockable storage keeps each image in memory and
-// copies a changed one to OpenGL when a draw binds it; render-target storage
-// lives in OpenGL only and is drawn into through framebuffer attachments.
+// OpenGL texture they go to. A lockable image is written in memory: the
+// unlock that ends its first write copies it to OpenGL and lets the bytes go,
+// so a loaded picture is not held twice. A later lock reads the texels back;
+// from then on the image keeps its bytes (it is updated again and again) and
+// a changed one is copied when a draw binds it. An image never locked reads
+// as zeros. Render-target storage lives in OpenGL only and is drawn into
+// through framebuffer attachments.
 #pragma once
 
 #include <cstdint>
@@ -45,20 +49,20 @@ class TextureStorage {
   // The OpenGL texture with every changed image uploaded.
   unsigned Upload();
   unsigned Name() const { return name_; }
-  // Texels of one face of one level in the storage's format, rows top first
-  // (slices front first), without padding.
-  bool Read(UINT level, UINT face, std::vector<uint8_t>* bytes);
 
  private:
   struct FreeBytes {
     void operator()(uint8_t* bytes) const { free(bytes); }
   };
   struct Image {
-    // From calloc: a large image arrives as fresh zero pages that no pass
-    // of ours clears before they are written.
+    // Rows top first (slices front first), without padding; null while
+    // OpenGL alone holds the texels.
     std::unique_ptr<uint8_t[], FreeBytes> bytes;
     size_t size = 0;
+    // OpenGL's copy is older than the bytes, or was never written.
     bool dirty = false;
+    // Locked again after its first write: the bytes stay.
+    bool kept = false;
     int locks = 0;
   };
   struct Level {
@@ -66,7 +70,10 @@ class TextureStorage {
     std::vector<Image> faces;
   };
   unsigned Target() const;
+  bool TakeBytes(UINT level, UINT face, DWORD flags);
+  void EndFirstWrite(UINT level, UINT face);
   void UploadImage(UINT level, UINT face);
+  void ReadBack(UINT level, UINT face);
 
   Kind kind_ = k2D;
   TextureFormat glFormat_ = {};

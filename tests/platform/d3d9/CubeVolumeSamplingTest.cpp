@@ -98,14 +98,17 @@ TEST_F(CubeVolumeSamplingTest, VolumeSubBoxLockAddressesOneSlice) {
   IDirect3DVolumeTexture9* volume = nullptr;
   ASSERT_EQ(device_->CreateVolumeTexture(4, 4, 4, 1, 0, D3DFMT_L8, D3DPOOL_MANAGED, &volume, nullptr),
             D3D_OK);
+  // A texel written through the box lands at the box's corner of the level.
   D3DLOCKED_BOX whole, part;
-  ASSERT_EQ(volume->LockBox(0, &whole, nullptr, 0), D3D_OK);
-  volume->UnlockBox(0);
   D3DBOX box = {1, 2, 3, 4, 2, 3};
   ASSERT_EQ(volume->LockBox(0, &part, &box, 0), D3D_OK);
+  *static_cast<uint8_t*>(part.pBits) = 0x5A;
   volume->UnlockBox(0);
-  EXPECT_EQ(static_cast<uint8_t*>(part.pBits) - static_cast<uint8_t*>(whole.pBits),
-            2 * whole.SlicePitch + 2 * whole.RowPitch + 1);
+  ASSERT_EQ(volume->LockBox(0, &whole, nullptr, D3DLOCK_READONLY), D3D_OK);
+  const uint8_t* level = static_cast<const uint8_t*>(whole.pBits);
+  EXPECT_EQ(level[2 * whole.SlicePitch + 2 * whole.RowPitch + 1], 0x5A);
+  EXPECT_EQ(level[2 * whole.SlicePitch + 2 * whole.RowPitch], 0);
+  volume->UnlockBox(0);
   D3DBOX outside = {0, 0, 4, 4, 3, 5};
   EXPECT_EQ(volume->LockBox(0, &part, &outside, 0), D3DERR_INVALIDCALL);
   EXPECT_EQ(volume->UnlockBox(0), D3DERR_INVALIDCALL);
