@@ -8,8 +8,6 @@
 
 namespace {
 
-using test::DeviceTest;
-
 const D3DCOLOR kFaces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
 
 struct VolumeVertex {
@@ -19,14 +17,8 @@ struct VolumeVertex {
 };
 const DWORD kVolumeFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0);
 
-class CubeVolumeSamplingTest : public DeviceTest {
+class CubeVolumeSamplingTest : public test::TexelSamplingTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-  }
   // A quad over (x0, 0)-(x1, 8) whose every vertex carries the coordinate (u, v, w).
   void DrawCoordinateQuad(float x0, float x1, float u, float v, float w) {
     VolumeVertex quad[4] = {{x0, 0, 0.5f, 1, 0xFFFFFFFF, u, v, w},

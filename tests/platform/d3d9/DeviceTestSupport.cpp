@@ -80,6 +80,13 @@ void DeviceTest::TearDown() {
   if (d3d_) d3d_->Release();
 }
 
+void TexelSamplingTest::SetUp() {
+  DeviceTest::SetUp();
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+}
+
 void DeviceTest::DrawScreenQuad(float x0, float y0, float x1, float y1, D3DCOLOR color, float z) {
   ScreenVertex quad[4] = {{x0, y0, z, 1.0f, color, 0.0f, 0.0f},
                           {x1, y0, z, 1.0f, color, 1.0f, 0.0f},

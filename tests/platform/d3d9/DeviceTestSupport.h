@@ -61,6 +61,12 @@ class DeviceTest : public ::testing::Test {
   IDirect3DDevice9* device_ = nullptr;
 };
 
+// A device that draws without depth and samples stage 0 texel for texel.
+class TexelSamplingTest : public DeviceTest {
+ protected:
+  void SetUp() override;
+};
+
 // Channel c (0 blue, 1 green, 2 red, 3 alpha) of a D3DCOLOR.
 inline int Channel(uint32_t color, int c) { return int((color >> (c * 8)) & 0xFF); }
 // Whether every colour channel of two colours differs by at most `tolerance`.

@@ -8,16 +8,8 @@
 
 namespace {
 
-using test::DeviceTest;
-
-class TextureStorageTest : public DeviceTest {
+class TextureStorageTest : public test::TexelSamplingTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-  }
   // The texture over the whole back buffer; the colour drawn at its centre.
   uint32_t DrawnColour(IDirect3DTexture9* texture) {
     device_->SetTexture(0, texture);
