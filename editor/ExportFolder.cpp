@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/files/FolderHelpers.h"
 #include "engine/files/LogFile.h"
@@ -59,6 +60,20 @@ bool WriteMarker(const std::string& folder) {
   return close(fd) == 0 && written;
 }
 
+// A folder without the marker is the export's own only while it is empty:
+// the moment between its making and its marker's.
+bool MarkEmptyFolder(const std::string& folder, std::string* message) {
+  std::error_code error;
+  if (!fs::is_empty(folder, error) || error) {
+    *message = "The output folder " + folder +
+               " exists and was not made by an export; it is left alone. Name another OutDirectory.";
+    return false;
+  }
+  if (WriteMarker(folder)) return true;
+  *message = "The output folder " + folder + " could not be made.";
+  return false;
+}
+
 }  // namespace
 
 ExportFolder::ExportFolder(const std::string& workingFolder, const std::string& folder)
@@ -88,26 +103,33 @@ bool ExportFolder::ReachedWithoutLinks(std::string* message) const {
   return true;
 }
 
+// The folder is made before its marker, so an empty one is taken as the
+// export's own too; an existing one is emptied around its marker, which
+// stays. Whatever moment ends an export, the next one knows the folder.
 bool ExportFolder::MakeFresh(std::string* message) {
   if (!ReachedWithoutLinks(message)) return false;
+  if (EntryType(fullPath_) == S_IFDIR) return EmptyOwnFolder(message);
   std::error_code error;
-  if (EntryType(fullPath_) == S_IFDIR) {
-    if (EntryType(fullPath_ + "/" + MarkerName) != S_IFREG) {
-      *message = "The output folder " + fullPath_ +
-                 " exists and was not made by an export; it is left alone. Name another OutDirectory.";
-      return false;
-    }
-    if (!DeleteFolderTree(fullPath_.c_str())) {
-      *message = "The output folder " + fullPath_ + " of the last export could not be deleted.";
-      return false;
-    }
-  }
   fs::create_directories(fullPath_, error);
   if (error || !WriteMarker(fullPath_)) {
     *message = "The output folder " + fullPath_ + " could not be made.";
     return false;
   }
   return true;
+}
+
+bool ExportFolder::EmptyOwnFolder(std::string* message) const {
+  if (EntryType(fullPath_ + "/" + MarkerName) != S_IFREG && !MarkEmptyFolder(fullPath_, message))
+    return false;
+  std::vector<fs::path> leaves;
+  std::error_code error;
+  for (fs::directory_iterator entry(fullPath_, error), end; !error && entry != end; entry.increment(error)) {
+    if (entry->path().filename() != MarkerName) leaves.push_back(entry->path());
+  }
+  bool emptied = !error;
+  for (const fs::path& leaf : leaves) emptied = DeleteFolderTree(leaf.c_str()) && emptied;
+  if (!emptied) *message = "The output folder " + fullPath_ + " of the last export could not be emptied.";
+  return emptied;
 }
 
 bool ExportFolder::Destination(const std::string& folder, const std::string& name, std::string* path) const {

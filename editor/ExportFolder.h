@@ -16,10 +16,10 @@ class ExportFolder {
   // and ends with a separator, as "\Out\" or "/SaverData/OUT\".
   ExportFolder(const std::string& workingFolder, const std::string& folder);
 
-  // Makes the folder afresh: when it exists and holds the marker it is
-  // deleted with everything in it; then it is made, holding just the
-  // marker. False, with the reason and nothing changed, when it is reached
-  // through a link or exists without the marker.
+  // Makes the folder afresh, holding just the marker: a folder that holds
+  // the marker, or nothing at all, is emptied; a missing one is made. False,
+  // with the reason and nothing changed, when it is reached through a link or
+  // holds anything without the marker.
   bool MakeFresh(std::string* message);
   // The full path of folder + name inside; false when it would lie outside,
   // pass through a link, or name anything but a file.
@@ -39,6 +39,7 @@ class ExportFolder {
 
  private:
   bool ReachedWithoutLinks(std::string* message) const;
+  bool EmptyOwnFolder(std::string* message) const;
 
   std::string working_;
   std::string realWorking_;

@@ -1,7 +1,5 @@
 // The editor's cube-map capture (Ctrl+J): six 90-degree views from the
 // camera's eye into a cube render target, saved as a DDS cube map.
-#include <cstdio>
-
 #include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
@@ -17,9 +15,8 @@ const float FieldOfView = D3DX_PI / 2;
 const float NearPlane = 0.01f;
 const float FarPlane = 5000.0f;
 const D3DCOLOR ClearColour = D3DCOLOR_ARGB(0, 0, 0, 255);
+// Replaced only once the new one is complete.
 const char* const CubeMapFile = "cubemap.dds";
-// Written first and renamed over the file once complete.
-const char* const PartialFile = "cubemap.dds.saving";
 
 // The view, projection and viewport the editor had, put back on leaving.
 class KeptView {
@@ -44,9 +41,7 @@ class KeptView {
 };
 
 void SaveCubeMap(int cube) {
-  HRESULT result = g_TextureManager.SaveToFile(cube, PartialFile);
-  if (SUCCEEDED(result) && rename(PartialFile, CubeMapFile) == 0) return;
-  remove(PartialFile);
+  if (SUCCEEDED(g_TextureManager.SaveToFile(cube, CubeMapFile))) return;
   g_Log.Write("Cube map %s not written", CubeMapFile);
 }
 

@@ -2,7 +2,6 @@
 // (SaveScene, WriteNodes, CountNodesAndGfx) of the SceneManager.
 #include <strings.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -66,14 +65,6 @@ const TiXmlElement* ParseScene(const char* path, TiXmlDocument& document) {
 
 void WriteHeaderFloat(TextFileWriter& writer, const char* name, float value) {
   writer.WriteIndented(2, "<%s val=\"%f\">\n</%s>\n", name, static_cast<double>(value), name);
-}
-
-// Ends the file; false when anything written did not reach it.
-bool Finish(TextFileWriter& writer) {
-  bool written = fflush(writer.File) == 0 && !ferror(writer.File);
-  written = fclose(writer.File) == 0 && written;
-  writer.File = nullptr;
-  return written;
 }
 
 }  // namespace
@@ -245,22 +236,16 @@ void SceneManager::ReportProgress(int count, int total) {
 
 // ---- Writer ------------------------------------------------------------------
 
-// Written beside the old file and renamed over it only once complete, so a
+// The writer replaces the old file only once the new one is complete, so a
 // failed save leaves the old file as it was.
 HRESULT SceneManager::SaveScene(const char* path) {
   if (!path) return E_FAIL;
-  const std::string target = ResolvePath(path);
   KeepSceneFileName(path);
-  std::string partial = target + ".saving";
   TextFileWriter writer;
-  if (!writer.Open(partial.c_str())) return E_FAIL;
+  if (!writer.Open(path)) return E_FAIL;
   WriteScene(writer);
   RebindParamTables();
-  if (!Finish(writer) || rename(partial.c_str(), target.c_str()) != 0) {
-    remove(partial.c_str());
-    return E_FAIL;
-  }
-  return S_OK;
+  return writer.Close() ? S_OK : E_FAIL;
 }
 
 void SceneManager::WriteScene(TextFileWriter& writer) {

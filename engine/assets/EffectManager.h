@@ -2,7 +2,8 @@
 // every effect and template of the shader folders, from the archive (packed)
 // or from the loose Data folders, where an effect without its compiled form is
 // compiled from source and the effect compiler `fxc` writes the ".fxo" for the
-// next start (found beside the running program, else on PATH). Callers find
+// next start (ours only: beside the running program, else in the working
+// folder's "Data/Bin"; without it the ".fxo" is not written). Callers find
 // an effect by base name once and drive it through the handle; a handle of a
 // missing effect makes every call do nothing, so a missing effect draws
 // nothing. Only one technique runs at a time: the pass counters are the

@@ -1,5 +1,6 @@
 // Loading every effect and material template of the shader folders.
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +22,7 @@ namespace {
 
 const char kShaderFolder[] = "Data\\Shaders";
 const char kCompilerName[] = "fxc";
+const char kDataBinCompiler[] = "Data/Bin/fxc";
 
 bool EndsWithNoCase(const std::string& text, const char* ending) {
   size_t length = strlen(ending);
@@ -55,13 +57,21 @@ void LogErrors(const char* what, const char* name, ID3DXBuffer* errors) {
   if (errors) errors->Release();
 }
 
-// The compiler beside the running program, else the one on PATH.
-std::string CompilerPath() {
-  std::string folder = ProgramFolder();
+bool IsProgram(const std::string& path) {
   std::error_code error;
-  fs::path beside = fs::path(folder) / kCompilerName;
-  if (!folder.empty() && fs::is_regular_file(beside, error)) return beside.string();
-  return kCompilerName;
+  return fs::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+}
+
+// Ours only: the compiler beside the running program, else the working
+// folder's "Data/Bin" one; "" when neither is there. Another program of
+// that name (on PATH, say) never runs.
+std::string CompilerPath() {
+  const std::string program = ProgramFolder();
+  if (!program.empty() && IsProgram(program + "/" + kCompilerName)) return program + "/" + kCompilerName;
+  const std::string working = CurrentFolder();
+  if (working.empty()) return "";
+  const std::string data = working + "/" + ResolvePath(kDataBinCompiler);
+  return IsProgram(data) ? data : "";
 }
 
 }  // namespace
@@ -173,6 +183,11 @@ void EffectManager::CompileFolder(const char* folder) {
 // so no file name can change what it runs.
 void EffectManager::StartCompiler(const std::string& source, const std::string& output) const {
   const std::string program = CompilerPath();
+  if (program.empty()) {
+    g_Log.Write("Effect compiler not found beside the program or in Data/Bin: %s is not written",
+                output.c_str());
+    return;
+  }
   const std::string outputOption = "/Fo" + output;
   const char* const argv[] = {program.c_str(), "/Tfx_2_0", outputOption.c_str(), source.c_str(), nullptr};
   int status = RunProcess(argv);

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/system/MemoryFile.h"
+
 SoundManager g_SoundManager;
 
 bool SoundManager::LoadBassLibrary() {
@@ -12,11 +14,11 @@ bool SoundManager::LoadBassLibrary() {
   DWORD size = SizeofResource(nullptr, resource);
   const void* bytes = LockResource(LoadResource(nullptr, resource));
   if (!bytes || size == 0) return false;
-  char folder[MAX_PATH];
-  DWORD folderLength = GetTempPathA(MAX_PATH, folder);
-  if (folderLength == 0 || folderLength >= MAX_PATH) return false;
-  if (!WriteTempFile(folder, "bas", bytes, size, libraryPath, sizeof libraryPath)) return false;
-  library = LoadLibraryA(libraryPath);
+  // Loaded from memory: no file of it is left on disk, whatever ends the
+  // process; the library stays mapped once the file is closed.
+  MemoryFile file("bas", bytes, size, true);
+  if (!file.Good()) return false;
+  library = LoadLibraryA(file.Path());
   if (library && bass.Resolve(library)) return true;
   // Without every entry point the library is never called.
   UnloadBassLibrary();
@@ -25,9 +27,7 @@ bool SoundManager::LoadBassLibrary() {
 
 void SoundManager::UnloadBassLibrary() {
   if (library) FreeLibrary(library);
-  if (libraryPath[0]) DeleteFileA(libraryPath);
   library = nullptr;
-  libraryPath[0] = '\0';
   bass = BassFunctions();
 }
 
@@ -46,7 +46,7 @@ void SoundManager::Init(HWND window) {
   }
   bass.Set3DFactors(-1, 1.0f, -1);
   bass.Apply3D();
-  // Sound stays off: nothing of the library is left loaded or on disk.
+  // Sound stays off: nothing of the library is left loaded.
   if (!ready) UnloadBassLibrary();
 }
 

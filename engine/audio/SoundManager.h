@@ -1,8 +1,8 @@
 // The one owner of audio. The audio library travels inside the executable as
-// resource "BASS" 471; it is written to a temporary file, loaded and called
-// through the entry points resolved by name. Samples and streams live in slot
-// lists that never shrink; an index is the slot's place, -1 means none.
-// Sounds come from the archive when the packed flag is set.
+// resource "BASS" 471; it is written to a file in memory (no name on disk),
+// loaded and called through the entry points resolved by name. Samples and
+// streams live in slot lists that never shrink; an index is the slot's place,
+// -1 means none. Sounds come from the archive when the packed flag is set.
 //
 // Threads: everything runs on the main thread except a stream's sync
 // callback, which runs on the library's mixer thread and may call the stream
@@ -95,7 +95,6 @@ class SoundManager {
   unsigned int systemVolume = 100;
   uint16_t streamVolume = 100;
   uint16_t sampleVolume = 100;
-  char libraryPath[260] = {};
   HMODULE library = nullptr;
   bool packed = false;
   std::vector<SampleSlot> samples;

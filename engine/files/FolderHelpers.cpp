@@ -1,9 +1,15 @@
 #include "engine/files/FolderHelpers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "platform/system/ReplacementFile.h"
 #include "platform/system/System.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +69,21 @@ size_t FolderMissingFrom(const std::string& working, const std::string& tail) {
   return fs::is_directory(ResolvePath((working + tail.substr(0, last)).c_str()), ignored) ? tail.size() : 0;
 }
 
+// The destination is replaced whole, never written through a link at its
+// name; a new one gets the source's mode.
+bool CopyReplacing(const std::string& source, const std::string& destination) {
+  int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) return false;
+  struct stat info;
+  bool copied = fstat(from, &info) == 0 && S_ISREG(info.st_mode);
+  if (copied) {
+    ReplacementFile to(destination, info.st_mode & 0777);
+    copied = to.AppendFrom(from, 0, static_cast<uint64_t>(info.st_size)) && to.Commit(false);
+  }
+  close(from);
+  return copied;
+}
+
 }  // namespace
 
 bool CopyFileCreatingFolders(const char* sourceName, const char* sourceFolder, const char* destinationName,
@@ -80,10 +101,7 @@ bool CopyFileCreatingFolders(const char* sourceName, const char* sourceFolder, c
     }
   }
   std::string source = ResolvePath((working + "\\" + sourceFolder + sourceName).c_str());
-  std::string destination = ResolvePath((working + tail).c_str());
-  std::error_code error;
-  fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-  return !error;
+  return CopyReplacing(source, ResolvePath((working + tail).c_str()));
 }
 
 bool DeleteFolderTree(const char* folder) {

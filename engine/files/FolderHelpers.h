@@ -3,9 +3,10 @@
 #pragma once
 
 // Copies working folder + "\" + sourceFolder + sourceName to working folder +
-// "\" + destinationFolder + destinationName (overwriting), first creating
-// every folder level of the destination. Names with a ".." component are
-// refused. Returns whether the copy succeeded.
+// "\" + destinationFolder + destinationName, first creating every folder
+// level of the destination. The destination is replaced whole: a link at its
+// name is replaced, never followed. Names with a ".." component are refused.
+// Returns whether the copy succeeded.
 bool CopyFileCreatingFolders(const char* sourceName, const char* sourceFolder, const char* destinationName,
                              const char* destinationFolder);
 // Deletes the folder with everything in it. Symbolic links are removed, never

@@ -76,9 +76,7 @@ bool IconScript::Write(const char* fileName, const std::string& executable, cons
     if (text.size() > static_cast<size_t>(TextFileWriter::MaxTextLength)) return false;
     writer.WriteIndented(0, "%s", text.c_str());
   }
-  bool written = fflush(writer.File) == 0 && !ferror(writer.File);
-  writer.Close();
-  return written;
+  return writer.Close();
 }
 
 bool IconScript::Read(const std::string& text, Paths* paths) {

@@ -6,6 +6,7 @@
 
 #include "engine/files/RarBlockReader.h"
 #include "engine/files/RarEntryUnpacker.h"
+#include "platform/system/MemoryFile.h"
 #include "platform/system/System.h"
 
 namespace {
@@ -108,16 +109,9 @@ bool MediaArchive::ExtractToTempFile(const char* entryName, const char* prefix,
   unsigned char* buffer = nullptr;
   unsigned int size = 0;
   if (!ExtractEntry(&buffer, &size, entryName, &block, "")) return false;
-  char folder[MAX_PATH];
-  char name[MAX_PATH];
-  bool written = GetTempPathA(MAX_PATH, folder) < MAX_PATH &&
-                 WriteTempFile(folder, prefix, buffer, size, name, sizeof name);
+  MemoryFile file(prefix, buffer, size, false);
   free(buffer);
-  if (!written) return false;
-  struct RemoveOnExit {
-    const char* path;
-    ~RemoveOnExit() { DeleteFileA(path); }
-  } remove{name};
-  consumer(name);
+  if (!file.Good()) return false;
+  consumer(file.Path());
   return true;
 }

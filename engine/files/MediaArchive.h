@@ -1,7 +1,8 @@
 // The content archive carried by the executable as resource "MEDIADATA" 455:
 // mapping it, extracting one entry at a time into a malloc'ed buffer, listing
 // its entries, and the round trip through a temporary file for readers that
-// need a path. No state is kept between calls.
+// need a path (a file in memory, with no name on disk). No state is kept
+// between calls.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +45,11 @@ class MediaArchive {
   // The number of entries, folders included, and their list in archive order.
   static int ListEntries(MemoryBlock* block, ArchiveEntryInfo** first);
   static void FreeEntryList(ArchiveEntryInfo* first);
-  // Writes the entry to a new temporary file named from `prefix`, hands its
-  // path to `consumer` and deletes the file when the consumer returns. False,
-  // with no file made, when the entry is missing or the file cannot be written.
+  // Puts the entry into a new file in memory named from `prefix`, hands its
+  // path to `consumer` and drops the file when the consumer returns. It has
+  // no name on disk, so nothing is left behind whatever ends the process.
+  // False, with no file made, when the entry is missing or the file cannot
+  // be written.
   static bool ExtractToTempFile(const char* entryName, const char* prefix,
                                 const std::function<void(const char* path)>& consumer);
 

@@ -7,7 +7,7 @@
 
 bool TextFileWriter::Open(const char* path) {
   Close();
-  File = OpenTextFile(path, "w");
+  File = OpenReplacementTextFile(path);
   return File != nullptr;
 }
 
@@ -24,8 +24,10 @@ void TextFileWriter::WriteIndented(int indent, const char* format, ...) {
   fputs(Buffer, File);
 }
 
-void TextFileWriter::Close() {
-  if (!File) return;
-  fclose(File);
+bool TextFileWriter::Close() {
+  if (!File) return false;
+  bool written = fflush(File) == 0 && !ferror(File);
+  written = fclose(File) == 0 && written;
   File = nullptr;
+  return written;
 }

@@ -1,5 +1,5 @@
 // The "video.ini" display settings file: seven "key=value" lines in a fixed
-// order.
+// order, replaced whole when written.
 #include <cstdio>
 
 #include "engine/render/RenderDevice.h"
@@ -26,7 +26,7 @@ bool ScanLine(FILE* file, const char* pattern, int* value) {
 }  // namespace
 
 void RenderDevice::WriteVideoIni() const {
-  FILE* file = OpenTextFile(VideoIniName, "w");
+  FILE* file = OpenReplacementTextFile(VideoIniName);
   if (!file) return;
   fprintf(file, "FullScreen=%c\n", videoSettings.windowed ? '0' : '1');
   fprintf(file, "Width=%i\n", static_cast<int>(videoSettings.width));

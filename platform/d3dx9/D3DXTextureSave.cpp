@@ -1,7 +1,8 @@
-// Saving textures (2D, cube, volume), surfaces and volumes as DDS files.
-#include <cstdio>
+// Saving textures (2D, cube, volume), surfaces and volumes as DDS files,
+// each replacing the file at its path whole.
 #include <cstring>
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/d3dx9/D3DX9Tex.h"
 #include "platform/d3dx9/DdsWriter.h"
@@ -110,10 +111,7 @@ HRESULT WriteFile(const char* file, D3DFORMAT format, const std::vector<DdsWrite
                   DdsWriter::Kind kind) {
   std::string bytes = DdsWriter::Write(format, levels, kind);
   if (bytes.empty()) return D3DERR_INVALIDCALL;
-  std::string path = ResolvePath(file);
-  std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(path.c_str(), "wb"), fclose);
-  if (!f || fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return D3DERR_INVALIDCALL;
-  return D3D_OK;
+  return ReplaceFileAtomically(ResolvePath(file), bytes, 0666) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 namespace {
 
+// A link at the path is replaced like any other name: its target's mode is
+// not taken over.
 mode_t ModeFor(const std::string& path, unsigned int newFileMode) {
   struct stat info;
-  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
   mode_t mask = umask(0);
   umask(mask);
   return newFileMode & ~mask;

@@ -1,7 +1,10 @@
 // A file's new content, written under a temporary name beside it and renamed
-// over it by Commit, so no reader ever sees a half-written file. Bytes come
-// from memory or straight from another open file (copied by the kernel, never
-// through a buffer of ours). A replacement that is not committed is removed.
+// over it by Commit, so no reader ever sees a half-written file. The
+// temporary is made exclusively under a name not in use, so a link planted at
+// any name is never followed, and the rename replaces whatever stands at the
+// path, a link too. Bytes come from memory or straight from another open file
+// (copied by the kernel, never through a buffer of ours). A replacement that
+// is not committed is removed.
 #pragma once
 
 #include <cstddef>

@@ -128,8 +128,17 @@ void SetMessageBoxRecorder(MessageBoxRecorder recorder);
 // component that does not exist as written is matched without regard to case.
 std::string ResolvePath(const char* path);
 // fopen for text: the name is resolved as above, and in writing modes every
-// "\n" is stored as CR LF, as the system's files always were.
+// "\n" is stored as CR LF, as the system's files always were, and a link at
+// the name is never followed (the open fails instead).
 FILE* OpenTextFile(const char* path, const char* mode);
+// A text file (written as OpenTextFile writes) that replaces the file at
+// `path` when it is closed: the text goes to a fresh temporary beside it,
+// made anew so that no link planted at any name is followed, and fclose
+// renames it over the path (a link there is replaced, not followed) once it
+// is synced and every write reached it; else fclose fails and the old file
+// stays as it was. A new file gets mode 0666 less the umask. Null when the
+// temporary cannot be made.
+FILE* OpenReplacementTextFile(const char* path);
 // $XDG_CONFIG_HOME/tessary (default ~/.config/tessary): the per-user state.
 std::string UserConfigFolder();
 // $XDG_CACHE_HOME/tessary (default ~/.cache/tessary): what can be made anew.

@@ -144,4 +144,29 @@ TEST_F(TerminationEndToEndTest, EveryModeEndsCleanlyOnSigtermAndSigint) {
   }
 }
 
+// Nothing that ends the saver can leave a file of it in the temporary
+// folder: killed while the show loads or while it plays, it leaves none.
+TEST_F(TerminationEndToEndTest, AKilledSaverLeavesNothingInTheTemporaryFolder) {
+  struct Case {
+    const char* moment;
+    std::vector<std::string> arguments;
+    std::function<bool()> ready;
+  } cases[] = {
+      {"test window loading", {"/t"}, Shows("Vortane Tessary")},
+      {"test window playing", {"/t"}, PlaysFrames("Vortane Tessary")},
+      {"run mode playing", {"/s"}, PlaysFrames("Vortane Tessary")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    test::SaverProcess saver;
+    ASSERT_TRUE(saver.Start(TESSARY_EXECUTABLE, c.arguments));
+    ASSERT_TRUE(test::WaitFor([&] { return c.ready() || !saver.Running(); }, kStartLimit));
+    ASSERT_TRUE(saver.Running());
+    saver.Signal(SIGKILL);
+    saver.WaitForExit(test::kExitLimit);
+    ASSERT_FALSE(saver.Running());
+    EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
+  }
+}
+
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/ExportFolder.h"
 #include "editor/ScreensaverExport.h"
@@ -237,6 +240,41 @@ TEST_F(ScreensaverExportTest, FailingStepIsNamedAndLeavesNoExecutable) {
     EXPECT_FALSE(fs::exists(Out() + "/tessary")) << c.message;
     EXPECT_EQ(ListingOutside(Out()), outside) << c.message;
   }
+}
+
+// Whatever moment ended the last export (its folder made but not yet its
+// marker, the marker half written, the old files half deleted or half
+// packed), the next export takes the folder as its own and empties it.
+TEST_F(ScreensaverExportTest, AnInterruptedExportLeavesAFolderTheNextOneTakes) {
+  const std::string marker = ExportFolder::MarkerName;
+  struct Case {
+    const char* moment;
+    std::vector<std::pair<std::string, std::string>> files;
+  } cases[] = {
+      {"the folder made, no marker yet", {}},
+      {"the marker made, not yet written", {{marker, ""}}},
+      {"half copied",
+       {{marker, "made by an export"}, {"tessary", "a prepared saver"}, {"Data/Meshes/Box.EMD", "box"}}},
+      {"half packed",
+       {{marker, "made by an export"},
+        {"tessary", "a prepared saver"},
+        {"Data.rar", "Rar!"},
+        {"Data/Textures/Wall.jpg", "wall"},
+        {"tessary.Ab12Cd", "half an executable"}}},
+      {"half deleted", {{marker, "made by an export"}, {"Data/Shaders/EMD/Phong.emt", "material"}}},
+  };
+  test::MessageBoxLog boxes;
+  ScreensaverExport exporter("Data\\Scenes\\", "Test.xml", files_);
+  for (const Case& c : cases) {
+    fs::remove_all(Out());
+    fs::create_directories(Out());
+    for (const auto& file : c.files) Put("SaverData/OUT/" + file.first, file.second);
+    EXPECT_TRUE(exporter.ExportPackage(IniPath().c_str())) << c.moment;
+    EXPECT_EQ(Names(Listing(Out())), (std::set<std::string>{marker, "script.txt", "settings.txt", "tessary"}))
+        << c.moment;
+    EXPECT_EQ(test::EmbeddedArchiveFiles(Out() + "/tessary").count("Data\\scene.xml"), 1u) << c.moment;
+  }
+  EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 }  // namespace

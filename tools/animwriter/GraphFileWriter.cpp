@@ -54,7 +54,5 @@ bool GraphFileWriter::Write(const GraphDescription& graph, const char* path) {
     out.WriteIndented(1, "</AnimSequence>\n");
   }
   out.WriteIndented(0, "</AnimGraph>\n");
-  bool written = fflush(out.File) == 0 && ferror(out.File) == 0;
-  out.Close();
-  return written;
+  return out.Close();
 }

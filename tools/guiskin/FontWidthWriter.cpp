@@ -21,6 +21,5 @@ bool FontWidthWriter::Write(const std::string& path, const FontSheet& font) {
     int code = (line + FontSheet::FirstCode) % Lines;
     writer.WriteIndented(0, "%i=%i\n", code, font.Advance(GlyphOf(code)) - 1);
   }
-  writer.Close();
-  return true;
+  return writer.Close();
 }

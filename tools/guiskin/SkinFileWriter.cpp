@@ -84,6 +84,5 @@ bool SkinFileWriter::Write(const std::string& path, const std::vector<SkinWidget
     writer.WriteIndented(1, "</Widget>\n");
   }
   writer.WriteIndented(0, "</Skin>\n");
-  writer.Close();
-  return true;
+  return writer.Close();
 }

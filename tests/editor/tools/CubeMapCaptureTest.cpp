@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -178,10 +179,16 @@ TEST_F(CubeMapCapture, RepeatedCapturesKeepTheLoadedSlotsAndOverwriteTheFile) {
 
 TEST_F(CubeMapCapture, AFailedWriteOrAMissingTargetLeavesTheOldFileWhole) {
   test::WriteFile("cubemap.dds", "an older file");
-  ASSERT_EQ(0, mkdir("cubemap.dds.saving", 0755));
+  // A file-size limit makes the disk "full" part way through the new file.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit previous;
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
   scene.CaptureCubeMap();
+  setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_EQ("an older file", test::ReadFile("cubemap.dds"));
-  rmdir("cubemap.dds.saving");
   int loaded = LoadedSlots();
   for (int i = 0; i < TextureManager::MaxSavedTargets; ++i) ASSERT_EQ(0, g_TextureManager.PushRenderTarget());
   scene.CaptureCubeMap();

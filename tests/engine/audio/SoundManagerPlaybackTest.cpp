@@ -41,7 +41,7 @@ TEST_F(SoundManagerPlaybackTest, PlaysSoundsFromTheArchiveAndCleansUp) {
   sound.Init(nullptr);
   ASSERT_TRUE(sound.IsReady());
   EXPECT_TRUE(sound.Has3D());
-  EXPECT_EQ(test::TempLibraryFiles(), 1);
+  EXPECT_EQ(test::TempLibraryFiles(), 0);
   sound.SetPacked(true);
   sound.SetMasterVolume(100);
   sound.SetStreamVolume(80);

@@ -45,7 +45,7 @@ TEST_F(SoundManagerTest, InitStartsDeviceOneAndTakesTheOutputVolume) {
   ASSERT_TRUE(sound.IsReady());
   EXPECT_EQ(NewCalls(), (Calls{"Init 1 44100 4", "Start", "GetVolume", "SetVolume 80", "Set3DFactors -1 1 -1",
                                "Apply3D"}));
-  EXPECT_EQ(test::TempLibraryFiles(), 1);
+  EXPECT_EQ(test::TempLibraryFiles(), 0);
 }
 
 TEST_F(SoundManagerTest, MasterVolumeIsAShareOfTheStartUpVolumeWhichShutdownRestores) {

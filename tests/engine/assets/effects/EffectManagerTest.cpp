@@ -2,17 +2,22 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/MaterialInstance.h"
+#include "engine/files/LogFile.h"
 #include "engine/files/MediaArchive.h"
 #include "engine/files/RarArchiveWriter.h"
 #include "platform/d3dx9/EffectBinary.h"
 #include "platform/d3dx9/EffectSource.h"
 #include "tests/support/OffscreenDevice.h"
 #include "tests/support/TestSupport.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -70,6 +75,15 @@ void InstallArchive(const RarArchiveWriter& archive) {
 bool Exists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;
+}
+
+// The project's effect compiler where the working folder keeps its tools.
+void PutOurCompilerInDataBin() {
+  std::error_code error;
+  fs::create_directories("Data/Bin", error);
+  fs::copy_file(std::string(TESSARY_FXC_FOLDER) + "/fxc", "Data/Bin/fxc",
+                fs::copy_options::overwrite_existing, error);
+  ASSERT_FALSE(error) << error.message();
 }
 
 class EffectManagerTest : public test::OffscreenDevice {
@@ -241,11 +255,10 @@ TEST_F(EffectManagerTest, AMaterialSetsEveryParameterOnItsEffect) {
 }
 
 TEST_F(EffectManagerTest, LooseModeCompilesAMissingCompiledEffectForTheNextStart) {
-  const std::string path = std::string(TESSARY_FXC_FOLDER) + ":" + getenv("PATH");
-  setenv("PATH", path.c_str(), 1);
   ASSERT_EQ(mkdir("Data", 0755), 0);
   ASSERT_EQ(mkdir("Data/Shaders", 0755), 0);
   ASSERT_EQ(mkdir("Data/Shaders/EMD", 0755), 0);
+  PutOurCompilerInDataBin();
   test::WriteFile("Data/Shaders/Loose.fx", kEffect);
   test::WriteFile("Data/Shaders/Broken.fx", "float x = ;");
   // A name no shell would take as written reaches the compiler unchanged.
@@ -278,4 +291,39 @@ TEST_F(EffectManagerTest, LooseModeCompilesAMissingCompiledEffectForTheNextStart
   next.Begin(loose, "Two");
   EXPECT_EQ(next.passCount, 2u);
   next.End(loose);
+}
+
+// Only the project's own compiler runs, never another program of that name
+// on PATH; without ours the source still loads, the compiled file is not
+// written and the log says why.
+TEST_F(EffectManagerTest, OnlyOurCompilerRunsNeverOneFoundOnPath) {
+  const std::string planted = test::TempFolder() + "/planted";
+  const std::string ran = test::TempFolder() + "/planted-ran";
+  ASSERT_EQ(mkdir(planted.c_str(), 0755), 0);
+  test::WriteFile(planted + "/fxc", "#!/bin/sh\ntouch '" + ran + "'\n");
+  ASSERT_EQ(chmod((planted + "/fxc").c_str(), 0755), 0);
+  setenv("PATH", (planted + ":" + getenv("PATH")).c_str(), 1);
+  ASSERT_EQ(mkdir("Data", 0755), 0);
+  ASSERT_EQ(mkdir("Data/Shaders", 0755), 0);
+  test::WriteFile("Data/Shaders/Loose.fx", kEffect);
+  const std::string logPath = test::TempFolder() + "/effects.log";
+  g_Log.Open(logPath.c_str());
+  struct Case {
+    bool oursInDataBin;
+    bool compiled;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    if (c.oursInDataBin) PutOurCompilerInDataBin();
+    EffectManager loaded;
+    loaded.Init(nullptr);
+    ASSERT_EQ(loaded.entries.size(), 1u) << c.oursInDataBin;
+    EXPECT_EQ(Exists("Data/Shaders/Loose.fxo"), c.compiled) << c.oursInDataBin;
+    EXPECT_FALSE(Exists(ran)) << c.oursInDataBin;
+  }
+  g_Log.Close();
+  const std::string log = test::ReadFile(logPath);
+  const std::string line = "Effect compiler not found beside the program or in Data/Bin: " + CurrentFolder() +
+                           "/Data\\Shaders\\Loose.fxo is not written";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line)) << log;
 }

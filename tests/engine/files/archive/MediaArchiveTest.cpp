@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -205,16 +206,21 @@ TEST_F(MediaArchiveTest, OtherBlocksAreSkippedAndCommentedArchiveHeadersAccepted
   }
 }
 
+// The file has no name on disk even while the consumer reads it, so no end
+// of the process can leave it behind.
 TEST_F(MediaArchiveTest, TempFileIsGoneAfterTheConsumerReturns) {
   test::InstallArchive(SampleArchive());
   std::string seenPath;
   std::string seenBytes;
+  int filesWhileRead = -1;
   ASSERT_TRUE(MediaArchive::ExtractToTempFile("Data\\Scene.xml", "scene", [&](const char* path) {
     seenPath = path;
     seenBytes = test::ReadFile(path);
+    filesWhileRead = CountTempFiles();
   }));
   EXPECT_EQ(seenBytes, "<scene/>");
-  EXPECT_EQ(seenPath.compare(0, test::TempFolder().size() + 4, test::TempFolder() + "/sce"), 0) << seenPath;
+  EXPECT_EQ(filesWhileRead, 0);
+  EXPECT_NE(access(seenPath.c_str(), F_OK), 0) << seenPath;
   EXPECT_EQ(CountTempFiles(), 0);
 }
 
