@@ -199,11 +199,6 @@ bool EnumerateResources(const char* fileName, const ResourceVisitor& visit);
 const DWORD MAX_PATH = 260;
 // $TMPDIR (else /tmp) and "/"; the length, or the size needed when too small.
 DWORD GetTempPathA(DWORD size, char* out);
-// Creates a new file in `folder` named from the first three characters of
-// `prefix` (mkstemp, mode 0600, never an existing name) and writes `bytes`
-// through that one descriptor. False when any step fails; no file is left then.
-bool WriteTempFile(const char* folder, const char* prefix, const void* bytes, size_t size, char* out,
-                   size_t outSize);
 BOOL DeleteFileA(const char* fileName);
 
 // ---- Clipboard (text) -----------------------------------------------------

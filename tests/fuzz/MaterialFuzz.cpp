@@ -1,8 +1,11 @@
 // Reads arbitrary bytes as a material file and as a scene's material block,
 // then writes the instance back out, as the engine does with outside files.
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/assets/EffectManager.h"
@@ -12,18 +15,24 @@
 
 namespace {
 
-std::string TempFolder() {
+// The material reader takes a path, so the input goes to a file of its own.
+bool WriteInputFile(const uint8_t* data, size_t size, char* path, size_t pathSize) {
   char folder[MAX_PATH];
   GetTempPathA(sizeof folder, folder);
-  return folder;
+  if (snprintf(path, pathSize, "%smtlXXXXXX", folder) >= static_cast<int>(pathSize)) return false;
+  int fd = mkstemp(path);
+  if (fd < 0) return false;
+  bool written = write(fd, data, size) == static_cast<ssize_t>(size);
+  close(fd);
+  if (!written) unlink(path);
+  return written;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string folder = TempFolder();
   char path[MAX_PATH];
-  if (!WriteTempFile(folder.c_str(), "mtl", data, size, path, sizeof path)) return 0;
+  if (!WriteInputFile(data, size, path, sizeof path)) return 0;
   EffectManager manager;
   manager.ReadMaterialFile(path, "Data\\Shaders\\EMD\\", "Fuzz", 1);
   MaterialInstance* instance = manager.CreateMaterialInstance("Fuzz");

@@ -18,45 +18,7 @@ TEST(TempFile, TempPathIsTmpdirWithASlash) {
   EXPECT_STREQ(small, "abc");
 }
 
-TEST(TempFile, WritesAPrivateFileNamedFromThePrefix) {
-  char folder[MAX_PATH];
-  GetTempPathA(MAX_PATH, folder);
-  struct Case {
-    const char* prefix;
-    const char* start;
-  } cases[] = {{"saver_cfg", "sav"}, {"dialog_text", "dia"}, {"scene", "sce"}, {"bas", "bas"}, {"", ""}};
-  for (const Case& c : cases) {
-    char name[MAX_PATH];
-    ASSERT_TRUE(WriteTempFile(folder, c.prefix, "bytes\0x", 7, name, sizeof name)) << c.prefix;
-    std::string file = name;
-    EXPECT_EQ(file.compare(0, strlen(folder) + strlen(c.start), std::string(folder) + c.start), 0) << file;
-    EXPECT_EQ(test::ReadFile(file), std::string("bytes\0x", 7));
-    struct stat info;
-    ASSERT_EQ(stat(name, &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_TRUE(DeleteFileA(name));
-    EXPECT_NE(stat(name, &info), 0);
-  }
-}
-
-TEST(TempFile, EveryNameIsNew) {
-  char folder[MAX_PATH];
-  GetTempPathA(MAX_PATH, folder);
-  char first[MAX_PATH];
-  char second[MAX_PATH];
-  ASSERT_TRUE(WriteTempFile(folder, "scene", "a", 1, first, sizeof first));
-  ASSERT_TRUE(WriteTempFile(folder, "scene", "b", 1, second, sizeof second));
-  EXPECT_STRNE(first, second);
-  EXPECT_EQ(test::ReadFile(first), "a");
-}
-
-TEST(TempFile, FailuresLeaveNothing) {
-  char name[MAX_PATH] = "untouched";
-  std::string missing = test::TempFolder() + "/no/such/folder/";
-  EXPECT_FALSE(WriteTempFile(missing.c_str(), "sce", "a", 1, name, sizeof name));
-  char tiny[8] = "kept";
-  EXPECT_FALSE(WriteTempFile(test::TempFolder().c_str(), "sce", "a", 1, tiny, sizeof tiny));
-  EXPECT_STREQ(tiny, "kept");
+TEST(TempFile, DeletingAnAbsentFileFails) {
   EXPECT_FALSE(DeleteFileA((test::TempFolder() + "/absent").c_str()));
 }
 
