@@ -375,7 +375,7 @@ TEST_F(PickerPixels, TheBarsRunFromWhiteThroughTheColourToBlackUnderAnInkedTitle
   ExpectColour(At(pixels, barX + 48, barY + 1), 255, 255, 255, "alpha bar, top");
   ExpectColour(At(pixels, barX + 48, barY + 254), 0, 0, 0, "alpha bar, bottom");
   // The title: pixels above the client area that a plain window does not
-  // have, some of them in the title's dark blue.
+  // have, some of them the bar's blue through the title's edges.
   int inked = 0, titleBlue = 0;
   for (float row = y; row < y + picker->marginTop; ++row) {
     for (float column = x; column < x + 460; ++column) {
