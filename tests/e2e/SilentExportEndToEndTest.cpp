@@ -16,11 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "editor/EditorWindows.h"
-#include "engine/render/RenderDevice.h"
-#include "gui/GuiRoot.h"
 #include "platform/system/System.h"
-#include "scene/SceneManager.h"
+#include "tests/e2e/EditorPlaces.h"
 #include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,29 +34,6 @@ const milliseconds kStartLimit(90000);
 const milliseconds kExportLimit(180000);
 
 bool Xdotool(const std::string& arguments) { return system(("xdotool " + arguments).c_str()) == 0; }
-
-// The control panel's title bar runs along the top of the window, blue.
-bool ShowsControlPanel(const test::WindowPixels& pixels) {
-  uint32_t pixel = pixels.At(pixels.width / 2, 8);
-  return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 50;
-}
-
-// The middle of the Export button in the editor's 1024 x 768 client area,
-// its windows laid out here as the editor lays them out.
-bool ExportButtonCentre(int& x, int& y) {
-  g_GuiRoot.Init("Data/GUI/Skin.xml");
-  LoadEditorWindows();
-  g_RenderDevice.videoSettings.width = 1024;
-  g_RenderDevice.videoSettings.height = 768;
-  SceneManager::Instance().LayoutEditorPanels();
-  BaseWidget* button = g_GuiRoot.FindWidget("IDCP_Export");
-  if (!button) return false;
-  float ax = 0, ay = 0;
-  button->GetAbsPos(ax, ay);
-  x = int(ax + button->GetWidth() / 2);
-  y = int(ay + button->GetHeight() / 2);
-  return true;
-}
 
 // The window the top-level window is transient for; 0 when none.
 unsigned long TransientFor(unsigned long window) {
@@ -95,12 +69,13 @@ TEST(SilentExportEndToEnd, WithoutAnAudioDeviceTheDemoExportsWithItsSounds) {
   const std::string work = CurrentFolder() + "/work";
   fs::copy(TESSARY_WORKING_FOLDER, work, fs::copy_options::recursive);
   ASSERT_EQ(chdir(work.c_str()), 0);
-  int exportX = 0, exportY = 0;
-  ASSERT_TRUE(ExportButtonCentre(exportX, exportY));
+  const test::Area button = test::EditorWidgetArea("IDCP_Export");
+  ASSERT_GT(button.width, 0);
+  const int exportX = button.x + button.width / 2, exportY = button.y + button.height / 2;
 
   test::SaverProcess editor;
   ASSERT_TRUE(editor.Start(TESSARY_EDITOR, {}, "no-such-driver"));
-  ASSERT_TRUE(test::WaitForView(editor, kEditorTitle, ShowsControlPanel, kStartLimit));
+  ASSERT_TRUE(test::WaitForView(editor, kEditorTitle, test::ShowsControlPanel, kStartLimit));
   const unsigned long window = test::FindTopLevelWindow(kEditorTitle);
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(Xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(exportX) +
