@@ -16,16 +16,21 @@ namespace {
 const char kCaption[] = "Scene";
 const int kPathSize = 512;
 
+// The filter lists name the scene's or the INI's files and show every file.
 struct FileDialogKind {
   bool save;
-  const char* pattern;
+  const char* initialName;
+  const char* filters;
   const char* folder;  // below the working folder
   const char* title;
   const char* extension;
 };
-const FileDialogKind kLoadScene = {false, "*.xml", "/Data/Scenes/", "Select Scene to Load", ".xml"};
-const FileDialogKind kSaveScene = {true, "*.xml", "/Data/Scenes/", "Select Scene to save", "xml"};
-const FileDialogKind kExportIni = {false, "*.ini", "/SaverData/", "Select Saver INI", ".ini"};
+const FileDialogKind kLoadScene = {
+    false, "*.xml", "Scene file (*.xml)\0*.*\0", "/Data/Scenes/", "Select Scene to Load", ".xml"};
+const FileDialogKind kSaveScene = {
+    true, "*.xml", "Scene file (*.xml)\0*.*\0", "/Data/Scenes/", "Select Scene to save", "xml"};
+const FileDialogKind kExportIni = {
+    false, "*.ini", "Scene file (*.ini)\0*.*\0", "/SaverData/", "Select Saver INI", ".ini"};
 
 struct Chosen {
   std::string path;
@@ -35,15 +40,16 @@ struct Chosen {
 void Tell(const std::string& text) { MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK | MB_ICONERROR); }
 
 // False when the person cancelled. A save may name a new file; one that
-// exists is confirmed first.
+// exists is confirmed first. The dialog belongs to the device's window.
 bool Ask(const FileDialogKind& kind, Chosen* chosen) {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
   char file[kPathSize];
-  snprintf(file, sizeof file, "%s", kind.pattern);
+  snprintf(file, sizeof file, "%s", kind.initialName);
   char title[kPathSize] = "";
   const std::string folder = CurrentFolder() + kind.folder;
   OPENFILENAMEA dialog = {};
-  dialog.lpstrFilter = kind.pattern;
+  dialog.hwndOwner = g_RenderDevice.focusWindow;
+  dialog.lpstrFilter = kind.filters;
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file;
   dialog.nMaxFile = sizeof file;

@@ -8,17 +8,6 @@
 #include "gui/GuiSkin.h"
 #include "gui/Static.h"
 
-namespace {
-
-// The title strip's top and height and the text size, as fractions of the
-// screen's height; the title is dark blue.
-const float kTitleTop = 0.0025f;
-const float kTitleHeight = 0.035f;
-const float kTitleSize = 0.03f;
-const D3DCOLOR kTitleColour = 0xFF37379B;
-
-}  // namespace
-
 void DialogWindow::SetListener(WidgetListener* newListener) {
   listener = newListener;
   for (auto child = children.rbegin(); child != children.rend(); ++child) (*child)->SetListener(newListener);
@@ -56,9 +45,9 @@ BaseWidget* DialogWindow::MakePart(const Part& part) {
 
 void DialogWindow::RenderTitle(GuiSkin* skin, const char* title) {
   GuiRect rect = AbsRect();
-  float screen = skin->ScreenHeight();
-  GuiRect strip{rect.x, rect.y + kTitleTop * screen, w, kTitleHeight * screen};
-  skin->DrawTextCentered(title, GetClipRect(false), strip, kTitleSize * screen, kTitleColour, QuadDepth);
+  float barHeight = TitleBarHeight();
+  GuiRect strip{rect.x, rect.y, w, barHeight > 0.0f ? barHeight : marginTop};
+  skin->DrawTextCentered(title, GetClipRect(false), strip, skin->fontSize, Tint(captionColour), QuadDepth);
 }
 
 BaseWidget* DialogWindow::PartById(const char* partId) {

@@ -32,9 +32,9 @@ class DialogWindow : public Window {
   // The Window skinning, the dialog's size, then the children of the table
   // (the children of an earlier skinning are deleted first).
   void SkinDialog(GuiSkin* skin, float dialogW, float dialogH, const Part* parts, size_t count);
-  // Centred in a strip at the top of the dialog, its place and text size
-  // fractions of the screen's height, so it reads alike in both metrics
-  // modes.
+  // Centred in the title bar (without one, in the strip above the client
+  // area) at the GUI's text size and in the windows' caption colour, so it
+  // reads on the bar as a window's caption does.
   void RenderTitle(GuiSkin* skin, const char* title);
   // The child with the id, or none.
   BaseWidget* PartById(const char* partId);

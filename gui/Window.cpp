@@ -39,8 +39,7 @@ void Window::OnMouseMove(float px, float py) {
 void Window::OnLButtonDown(float px, float py) {
   if (titleBar) {
     GuiRect rect = AbsRect();
-    float barHeight = titleBar->sprites.empty() ? 0.0f : titleBar->sprites[0].h;
-    if (rect.x < px && px < rect.x + w && rect.y < py && py < rect.y + barHeight) {
+    if (rect.x < px && px < rect.x + w && rect.y < py && py < rect.y + TitleBarHeight()) {
       dragging = true;
       lastX = px;
       lastY = py;
@@ -66,6 +65,10 @@ void Window::RenderFrame(GuiSkin* skin) {
   for (const SkinElement* element : {clientArea, border, titleBar}) {
     skin->DrawElement(element, clip, rect, Tint(), QuadDepth);
   }
+}
+
+float Window::TitleBarHeight() const {
+  return titleBar && !titleBar->sprites.empty() ? titleBar->sprites[0].h : 0.0f;
 }
 
 void Window::DragTo(float px, float py) {

@@ -33,6 +33,8 @@ class Window : public BaseWidget {
  protected:
   // The client area, the border and the title bar over the window.
   void RenderFrame(GuiSkin* skin);
+  // The height of the title bar's first sprite; 0 without a title bar.
+  float TitleBarHeight() const;
 
  private:
   // The window follows the pointer's travel since the last step and, unless

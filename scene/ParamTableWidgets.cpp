@@ -185,7 +185,8 @@ void ParamTable::ChooseFile(ParamRecord& row) {
   char folder[kFileDialogBufferSize];
   CopyText(fileName, sizeof fileName, file->fileName);
   CopyText(folder, sizeof folder, file->folder);
-  if (!ShowOpenFileDialog(fileName, folder, FileStartFolder, file->filter, nullptr)) return;
+  if (!ShowOpenFileDialog(fileName, folder, FileStartFolder, file->filter, g_RenderDevice.focusWindow))
+    return;
   CopyText(file->fileName, sizeof file->fileName, fileName);
   CopyText(file->folder, sizeof file->folder, folder);
   g_GuiRoot.SetTextById(row.widgetId, file->fileName);

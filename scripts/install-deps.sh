@@ -12,7 +12,7 @@ PACKAGES="
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libtinyxml-dev libarchive-dev libstb-dev libsndfile1-dev zlib1g-dev libcrypt-dev locales
   libfftw3-dev
-  fonts-dejavu-core
+  fonts-dejavu-extra
   xvfb xauth libarchive-tools xdotool
   libirrlicht-dev
 "

@@ -3,9 +3,17 @@
 
 #include <cstdlib>
 
+#include "engine/files/LogFile.h"
 #include "platform/system/MemoryFile.h"
 
 SoundManager g_SoundManager;
+
+namespace {
+
+const int kDefaultDevice = 1, kNoSoundDevice = 0;
+const DWORD kRate = 44100;
+
+}  // namespace
 
 bool SoundManager::LoadBassLibrary() {
   if (library) return true;
@@ -31,9 +39,19 @@ void SoundManager::UnloadBassLibrary() {
   bass = BassFunctions();
 }
 
+// Without an output device (a machine with no sound card) the library's
+// no-sound device takes its place: the sounds still load and play, silently,
+// so the scene keeps them and an export carries their files.
+bool SoundManager::InitDevice(HWND window) {
+  if (bass.Init(kDefaultDevice, kRate, BASS_DEVICE_3D, window, nullptr)) return true;
+  if (bass.ErrorGetCode() != BASS_ERROR_DRIVER && bass.ErrorGetCode() != BASS_ERROR_DEVICE) return false;
+  g_Log.Write("No audio device could be opened: sounds load and play silently.");
+  return bass.Init(kNoSoundDevice, kRate, BASS_DEVICE_3D, window, nullptr);
+}
+
 void SoundManager::Init(HWND window) {
   if (!LoadBassLibrary()) return;
-  if (bass.Init(1, 44100, BASS_DEVICE_3D, window, nullptr)) {
+  if (InitDevice(window)) {
     ready = true;
     bass.Start();
     // An error reads as (DWORD)-1; the volume then stays at full.

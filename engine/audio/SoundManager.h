@@ -3,6 +3,8 @@
 // loaded and called through the entry points resolved by name. Samples and
 // streams live in slot lists that never shrink; an index is the slot's place,
 // -1 means none. Sounds come from the archive when the packed flag is set.
+// Without an output device they play on the library's no-sound device,
+// unheard.
 //
 // Threads: everything runs on the main thread except a stream's sync
 // callback, which runs on the library's mixer thread and may call the stream
@@ -81,6 +83,9 @@ class SoundManager {
   void Shutdown();
 
  private:
+  // The default output device, or without one the library's no-sound
+  // device (logged once); false when neither starts.
+  bool InitDevice(HWND window);
   bool ExtractFromArchive(const char* name, unsigned char** bytes, unsigned int* size) const;
   int AddSampleSlot(HSAMPLE sample, const char* name);
   int AddStreamSlot(HSTREAM stream, const char* name);

@@ -64,6 +64,7 @@ RenderDevice::RenderDevice()
       desktopMode(),
       presentParameters(),
       frameParity(0),
+      focusWindow(nullptr),
       directionalLightCount(0),
       pointLightCount(0),
       lightsUnset(true),
@@ -259,6 +260,7 @@ void RenderDevice::Release() {
     ReleaseHelperGeometry();
     device->Release();
     device = nullptr;
+    focusWindow = nullptr;
   }
   if (d3d) {
     d3d->Release();

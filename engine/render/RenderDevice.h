@@ -181,6 +181,9 @@ class RenderDevice {
   D3DDISPLAYMODE desktopMode;
   D3DPRESENT_PARAMETERS presentParameters;
   int frameParity;
+  // The window the device was created for, the owner of the tools' file
+  // dialogs; none before CreateDevice.
+  HWND focusWindow;
 
  private:
   const AdapterInfo& SelectedAdapterInfo() const;

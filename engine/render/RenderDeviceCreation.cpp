@@ -88,6 +88,7 @@ int RenderDevice::CreateDevice(HWND focusWindow) {
       return 2;
     }
   }
+  this->focusWindow = focusWindow;
   ApplyBrightness();
   CreateHelperGeometry();
   frameParity = 0;

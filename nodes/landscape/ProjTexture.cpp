@@ -232,7 +232,8 @@ void ProjTexture::FillPanel() {
 bool ProjTexture::ChooseLayer(char (&name)[256], char (&path)[256], const char* filter) {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
   char chosenName[kFileDialogBufferSize] = {}, chosenFolder[kFileDialogBufferSize] = {};
-  if (!ShowOpenFileDialog(chosenName, chosenFolder, "\\Data\\", filter, nullptr)) return false;
+  if (!ShowOpenFileDialog(chosenName, chosenFolder, "\\Data\\", filter, g_RenderDevice.focusWindow))
+    return false;
   CopyChosen(name, chosenName);
   CopyChosen(path, chosenFolder);
   return true;

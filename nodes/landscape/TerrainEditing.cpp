@@ -184,7 +184,7 @@ void Terrain::PaintBrush() {
 bool Terrain::ChoosePicture(char* name) {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
   char chosen[kFileDialogBufferSize] = {};
-  if (!ShowPictureDialog(chosen, kPictureTitle, kPictureFolder, nullptr)) return false;
+  if (!ShowPictureDialog(chosen, kPictureTitle, kPictureFolder, g_RenderDevice.focusWindow)) return false;
   if (snprintf(name, TerraMaterial::NameSize, "%s", chosen) >= TerraMaterial::NameSize) {
     g_Log.Write("Terrain %s: picture name %s is too long", Name, chosen);
     return false;

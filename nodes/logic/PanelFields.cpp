@@ -38,7 +38,7 @@ bool ChoosePanelFile(FileParam& file) {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
   char name[kFileDialogBufferSize] = {};
   char folder[kFileDialogBufferSize] = {};
-  if (!ShowOpenFileDialog(name, folder, StartFolder, file.filter, nullptr)) return false;
+  if (!ShowOpenFileDialog(name, folder, StartFolder, file.filter, g_RenderDevice.focusWindow)) return false;
   if (strlen(name) >= sizeof file.fileName || strlen(folder) >= sizeof file.folder)
     g_Log.Write("The chosen file %s%s does not fit its field and is cut", folder, name);
   snprintf(file.fileName, sizeof file.fileName, "%s", name);

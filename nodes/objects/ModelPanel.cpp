@@ -55,9 +55,11 @@ void CopyText(char* target, size_t size, const char* text) {
 }
 
 // A file below the working folder, chosen with the model's open dialog.
-bool ChooseFile(const char* pattern, const char* extension, char* name, char* folder) {
+bool ChooseFile(const char* filterName, const char* pattern, const char* extension, char* name,
+                char* folder) {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
-  return ShowTitledOpenDialog(name, folder, "Select Model", ModelFolder, pattern, extension, nullptr);
+  return ShowTitledOpenDialog(name, folder, "Select Model", ModelFolder, filterName, pattern, extension,
+                              g_RenderDevice.focusWindow);
 }
 
 }  // namespace
@@ -168,7 +170,7 @@ void Model::OnPanelLists() {
 void Model::LoadMeshFromDialog() {
   char name[kFileDialogBufferSize];
   char folder[kFileDialogBufferSize];
-  if (!ChooseFile("*.emd", ".emd", name, folder)) return;
+  if (!ChooseFile("Vortane Model (*.emd)", "*.emd", ".emd", name, folder)) return;
   if (!Fits("mesh name", name, sizeof handle.name) || !Fits("mesh folder", folder, sizeof handle.folder))
     return;
   ShowSelectedRollout(0);
@@ -182,7 +184,7 @@ void Model::LoadMeshFromDialog() {
 void Model::LoadAnimGraphFromDialog() {
   char name[kFileDialogBufferSize];
   char folder[kFileDialogBufferSize];
-  if (!ChooseFile("*.eap", ".eap", name, folder)) return;
+  if (!ChooseFile("Vortane Model (*.eap)", "*.eap", ".eap", name, folder)) return;
   if (!Fits("animation graph name", name, sizeof AnimGraphName) ||
       !Fits("animation graph folder", folder, sizeof AnimGraphPath))
     return;
@@ -194,7 +196,9 @@ void Model::LoadAnimGraphFromDialog() {
 void Model::SaveMaterialFromDialog() {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
   char path[kFileDialogBufferSize];
-  if (!ShowSaveFileDialog(path, "Save material to file", MaterialFolder, "*.mtl", ".mtl", nullptr)) return;
+  if (!ShowSaveFileDialog(path, "Save material to file", MaterialFolder, "Material (*.mtl)", "*.mtl", ".mtl",
+                          g_RenderDevice.focusWindow))
+    return;
   const int result = SaveSelectedMaterial(path);
   if (result == 2) {
     MessageBoxA(nullptr, "Can't use this name", "Erorroe", MB_ICONWARNING);

@@ -19,7 +19,7 @@ int SliderPosition(float steps) { return static_cast<int>(steps + kRoundOffSpare
 bool ChooseTexture(char* name, size_t size) {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);
   char chosen[kFileDialogBufferSize] = {};
-  if (!ShowPictureDialog(chosen, kTextureTitle, kTextureFolder, nullptr)) return false;
+  if (!ShowPictureDialog(chosen, kTextureTitle, kTextureFolder, g_RenderDevice.focusWindow)) return false;
   if (static_cast<size_t>(snprintf(name, size, "%s", chosen)) >= size)
     g_Log.Write("Texture name %s is cut to %s", chosen, name);
   return true;

@@ -56,8 +56,11 @@ const DWORD BASS_OK = 0, BASS_ERROR_MEM = 1, BASS_ERROR_FILEOPEN = 2, BASS_ERROR
             BASS_ERROR_NOPLAY = 24, BASS_ERROR_FILEFORM = 41;
 
 // ---- Entry points, as resolved by name ("BASS_Init" has type BASS_InitProc) --
-// Device 0 mixes without output (pulled by tests); 1 or -1 is the default
-// output device. The window is not needed here.
+// Device 0 is the no-sound device: nothing is heard, but from BASS_Start on
+// a silent output pulls the mix at the rate, so channels play and end as on
+// a device (until then the caller may pull the mix itself, as tests do).
+// 1 or -1 is the default output device; without one, BASS_Init fails with
+// BASS_ERROR_DRIVER. The window is not needed here.
 typedef BOOL BASS_InitProc(int device, DWORD freq, DWORD flags, HWND window, const void* guid);
 typedef BOOL BASS_StartProc();
 typedef BOOL BASS_StopProc();

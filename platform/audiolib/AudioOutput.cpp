@@ -2,6 +2,16 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <vector>
+
+namespace {
+
+// Frames the silent output pulls at a time, as a device's buffer would.
+const int kSilentBlock = 1024;
+
+}  // namespace
+
 AudioOutput::~AudioOutput() { Close(); }
 
 bool AudioOutput::Open(int rate, Fill fill) {
@@ -23,11 +33,24 @@ bool AudioOutput::Open(int rate, Fill fill) {
   return true;
 }
 
+void AudioOutput::OpenSilent(int rate, Fill fill) {
+  Close();
+  fill_ = fill;
+  silentPaused_ = true;
+  silentClosing_ = false;
+  silent_ = std::thread(&AudioOutput::RunSilent, this, rate);
+}
+
 void AudioOutput::SetPaused(bool paused) {
   if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  silentPaused_ = paused;
 }
 
 void AudioOutput::Close() {
+  if (silent_.joinable()) {
+    silentClosing_ = true;
+    silent_.join();
+  }
   if (!device_) return;
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -37,4 +60,18 @@ void AudioOutput::Close() {
 void AudioOutput::Callback(void* self, uint8_t* stream, int length) {
   static_cast<AudioOutput*>(self)->fill_(reinterpret_cast<float*>(stream),
                                          length / static_cast<int>(2 * sizeof(float)));
+}
+
+// One block per block's time, on the clock rather than after each mix, so
+// playback keeps the rate however long a mix takes.
+void AudioOutput::RunSilent(int rate) {
+  std::vector<float> block(2 * kSilentBlock);
+  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(static_cast<double>(kSilentBlock) / rate));
+  auto next = std::chrono::steady_clock::now();
+  while (!silentClosing_) {
+    if (!silentPaused_) fill_(block.data(), kSilentBlock);
+    next += period;
+    std::this_thread::sleep_until(next);
+  }
 }

@@ -79,12 +79,14 @@ bool Mixer::Init(int device, DWORD freq, DWORD flags) {
     if (device < -1 || device > 1) return Fail(BASS_ERROR_DEVICE);
     if (freq < 8000 || freq > 192000) return Fail(BASS_ERROR_ILLPARAM);
     rate_ = static_cast<int>(freq);
-    if (device != 0) {
-      auto output = std::make_unique<AudioOutput>();
+    auto output = std::make_unique<AudioOutput>();
+    if (device == 0) {
+      output->OpenSilent(rate_, &Mixer::Fill);
+    } else {
       if (!output->Open(rate_, &Mixer::Fill)) return Fail(BASS_ERROR_DRIVER);
-      output_ = std::move(output);
-      started = output_.get();
+      started = output.get();
     }
+    output_ = std::move(output);
     initFlags_ = flags;
     listener_ = pendingListener_ = Listener();
     initialised_ = true;

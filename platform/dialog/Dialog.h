@@ -92,9 +92,13 @@ BOOL GetDlgItemRect(HWND dialog, int id, RECT* rect);
 
 // ---- File dialogs ----------------------------------------------------------------
 // The GTK file chooser behind the Windows open and save calls. The filter is
-// one pattern ("*.xml"); on success lpstrFile receives the full path and
-// lpstrFileTitle the file name alone (each cut to nothing and failing when
-// it does not fit). The working folder is left as it was.
+// Windows' list of pairs, each text ending in a zero and the list in another
+// ("Scene file (*.xml)\0*.*\0"): a filter's name, then its patterns with ";"
+// between them, matched without regard to letter case ("*.*" takes every
+// file); nFilterIndex, from 1, is the one shown. The chooser is transient
+// for hwndOwner, one of our windows. On success lpstrFile receives the full
+// path and lpstrFileTitle the file name alone (each cut to nothing and
+// failing when it does not fit). The working folder is left as it was.
 struct OPENFILENAMEA {
   HWND hwndOwner;
   const char* lpstrFilter;

@@ -29,6 +29,7 @@
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
+#include "tests/e2e/EditorPlaces.h"
 #include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/scene/DemoScene.h"
@@ -44,11 +45,8 @@ const char kEditorTitle[] = "Tessary Editor";
 const char kSaverTitle[] = "Vortane Tessary";
 const milliseconds kStartLimit(90000);
 
-// The control panel's title bar runs along the top of the window, blue.
-bool ShowsControlPanel(const WindowPixels& pixels) {
-  uint32_t pixel = pixels.At(pixels.width / 2, 8);
-  return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 50;
-}
+using test::Area;
+using test::ShowsControlPanel;
 
 // The names of every node of the scene file.
 std::multiset<std::string> NodeNames(const std::string& path) {
@@ -160,23 +158,8 @@ PickPlace FindPickPlace(const std::string& workingFolder) {
   return place;
 }
 
-// The node editor's name field, in the pixels of the editor's 1024 x 768
-// client area, as the editor lays out its windows.
-struct Area {
-  int x, y, width, height;
-};
-Area NameField() {
-  g_GuiRoot.Init("Data/GUI/Skin.xml");
-  LoadEditorWindows();
-  g_RenderDevice.videoSettings.width = 1024;
-  g_RenderDevice.videoSettings.height = 768;
-  SceneManager::Instance().LayoutEditorPanels();
-  BaseWidget* field = g_GuiRoot.FindWidget("IDNE_NAME");
-  if (!field) return {0, 0, 0, 0};
-  float x = 0, y = 0;
-  field->GetAbsPos(x, y);
-  return {int(x), int(y), int(field->GetWidth()), int(field->GetHeight())};
-}
+// The node editor's name field.
+Area NameField() { return test::EditorWidgetArea("IDNE_NAME"); }
 
 std::vector<uint32_t> AreaPixels(const WindowPixels& pixels, const Area& area) {
   std::vector<uint32_t> inside;

@@ -18,11 +18,12 @@ SaverProcess::~SaverProcess() {
   waitpid(child_, nullptr, 0);
 }
 
-bool SaverProcess::Start(const std::string& executable, const std::vector<std::string>& arguments) {
+bool SaverProcess::Start(const std::string& executable, const std::vector<std::string>& arguments,
+                         const std::string& audioDriver) {
   // Everything the child needs is made before the fork: a test that ran a
   // device in-process has threads that may hold the allocator's lock, and
   // the child may then call nothing but execve.
-  std::vector<std::string> environment{"SDL_AUDIODRIVER=dummy"};
+  std::vector<std::string> environment{"SDL_AUDIODRIVER=" + audioDriver};
   // The saver keeps its scene's nodes until the process ends, by design;
   // the in-process tests check for leaks.
   std::string sanitizer = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";

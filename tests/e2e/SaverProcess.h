@@ -22,8 +22,10 @@ class SaverProcess {
   SaverProcess(const SaverProcess&) = delete;
   SaverProcess& operator=(const SaverProcess&) = delete;
 
-  // Starts `executable` with `arguments` (audio on SDL's dummy driver).
-  bool Start(const std::string& executable, const std::vector<std::string>& arguments);
+  // Starts `executable` with `arguments`, its audio on SDL's driver of that
+  // name (the dummy one unless told).
+  bool Start(const std::string& executable, const std::vector<std::string>& arguments,
+             const std::string& audioDriver = "dummy");
   bool Running();
   void Signal(int signal);
   // The exit status once the process ends within the limit, else -1 (also

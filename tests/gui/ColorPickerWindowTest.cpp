@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
 #include "gui/ColorPickerWindow.h"
+#include "gui/EditBox.h"
 #include "gui/GuiListener.h"
 #include "tests/gui/GuiDevice.h"
 #include "tests/gui/WidgetScript.h"
@@ -323,7 +325,7 @@ TEST_F(PickerScript, TheColourFollowsLiveOkKeepsItAndCancelRestoresIt) {
   }
 }
 
-// The open picker on the device with the shipped skin.
+// The open dialogs on the device with the shipped skin.
 class PickerPixels : public test::GuiDevice {
  protected:
   void SetUp() override {
@@ -347,6 +349,8 @@ class PickerPixels : public test::GuiDevice {
 
   GuiRoot root;
 };
+
+int Brightness(uint32_t pixel) { return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF); }
 
 void ExpectColour(uint32_t pixel, int red, int green, int blue, const char* what) {
   EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), red, 5) << what;
@@ -375,7 +379,7 @@ TEST_F(PickerPixels, TheBarsRunFromWhiteThroughTheColourToBlackUnderAnInkedTitle
   ExpectColour(At(pixels, barX + 48, barY + 1), 255, 255, 255, "alpha bar, top");
   ExpectColour(At(pixels, barX + 48, barY + 254), 0, 0, 0, "alpha bar, bottom");
   // The title: pixels above the client area that a plain window does not
-  // have, some of them in the title's dark blue.
+  // have, some of them the bar's blue through the title's edges.
   int inked = 0, titleBlue = 0;
   for (float row = y; row < y + picker->marginTop; ++row) {
     for (float column = x; column < x + 460; ++column) {
@@ -391,6 +395,61 @@ TEST_F(PickerPixels, TheBarsRunFromWhiteThroughTheColourToBlackUnderAnInkedTitle
   EXPECT_STREQ(root.GetTextById("IDD_CPKR_G"), "12");
   EXPECT_STREQ(root.GetTextById("IDD_CPKR_R"), "51");
   EXPECT_STREQ(root.GetTextById("IDD_CPKR_A"), "255");
+}
+
+// The titles of the two built-in dialogs against a plain window of the same
+// size in the same place: the title is ink on the title bar only, lighter
+// than the bar as a window's caption is, and centred over the dialog.
+TEST_F(PickerPixels, TheTitleIsLightInkOnTheTitleBarCentredOverTheDialog) {
+  // Half opaque: the alpha bar's arrow stands low in the client area.
+  float colour[4] = {0.2f, 0.6f, 0.4f, 0.5f};
+  char name[64] = "Lights";
+  struct Case {
+    const char* dialogId;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"IDD_ColorPicker", [&] { root.OpenColorPicker(colour[0], colour[1], colour[2], colour[3]); }},
+      {"IDD_EditBoxWin",
+       [&] { root.OpenEditBoxWindow("Rename Folder", name, sizeof name, EditBox::kAnyText); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialogId);
+    root.DeleteAll();
+    root.CreateDialogs();
+    c.open();
+    Window* dialog = static_cast<Window*>(root.FindWidget(c.dialogId));
+    ASSERT_NE(dialog, nullptr);
+    float x = 0, y = 0;
+    dialog->GetAbsPos(x, y);
+    const float w = dialog->GetWidth(), h = dialog->GetHeight(), top = dialog->marginTop;
+    std::vector<uint32_t> pixels = Frame();
+    root.DeleteAll();
+    root.AddWindow("plain", x, y, w, h);
+    std::vector<uint32_t> plain = Frame();
+
+    // The title bar is the strip above the client area; eight rows of the
+    // client area below it hold none of the dialog's children.
+    int inked = 0, darker = 0, spilt = 0;
+    float inkedX = 0;
+    for (int row = static_cast<int>(y); row < static_cast<int>(y + top + 8); ++row) {
+      for (int column = static_cast<int>(x); column < static_cast<int>(x + w); ++column) {
+        uint32_t before = At(plain, column, row), after = At(pixels, column, row);
+        if (before == after) continue;
+        if (row >= y + top) {
+          ++spilt;
+          continue;
+        }
+        ++inked;
+        inkedX += column;
+        darker += Brightness(after) < Brightness(before);
+      }
+    }
+    EXPECT_GT(inked, 50);
+    EXPECT_EQ(darker, 0);
+    EXPECT_EQ(spilt, 0);
+    EXPECT_NEAR(inked ? inkedX / inked : 0.0f, x + w / 2, 4.0f);
+  }
 }
 
 }  // namespace

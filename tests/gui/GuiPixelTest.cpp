@@ -1,8 +1,12 @@
 // The shipped skin drawn through the root on a real device, read back as
 // presented pixels.
 #include <gtest/gtest.h>
+#include <stb_truetype.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "tests/gui/GuiDevice.h"
 #include "tests/gui/SkinSheet.h"
 #include "tests/support/TestSupport.h"
+#include "tools/guiskin/FontSheet.h"
 
 namespace {
 
@@ -44,6 +49,21 @@ class TextWidget : public BaseWidget {
     GetAbsPos(ax, ay);
     skin->DrawText(text, GetClipRect(false), ax, ay, skin->fontSize, 0xFF000000, false, 0.75f);
   }
+};
+
+// Draws one character in opaque black at its top-left corner, as it is
+// (a widget's text would expand tags).
+class CharacterWidget : public BaseWidget {
+ public:
+  explicit CharacterWidget(char character) : character_{character, '\0'} {}
+  void Render(GuiSkin* skin) override {
+    float ax = 0, ay = 0;
+    GetAbsPos(ax, ay);
+    skin->DrawText(character_, GetClipRect(false), ax, ay, skin->fontSize, 0xFF000000, false, 0.75f);
+  }
+
+ private:
+  char character_[2];
 };
 
 // Notes the sampler filters while the tree is drawn.
@@ -176,6 +196,77 @@ TEST_F(GuiPixels, BlackTextHasInkOnlyInsideItsMeasuredBox) {
   EXPECT_EQ(stray, 0);
   EXPECT_GT(ink, 100);
   EXPECT_GT(width, 100.0f);
+}
+
+// The ink of each column of a glyph as the font itself rasterises it at the
+// sheet's size and the sheet strengthens it, by column from the pen (0 = the
+// pen's column) within its advance: what the screen should show of the
+// glyph, column for column.
+class FontInk {
+ public:
+  bool Load(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (file_.empty() || !stbtt_InitFont(&font_, file_.data(), 0)) return false;
+    scale_ = stbtt_ScaleForPixelHeight(&font_, FontSheet::PixelHeight);
+    return true;
+  }
+  std::vector<int> Columns(int code, int advance) const {
+    std::vector<int> columns(advance, 0);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&font_, code, scale_, scale_, &x0, &y0, &x1, &y1);
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return columns;
+    std::vector<unsigned char> coverage(w * h);
+    stbtt_MakeCodepointBitmap(&font_, coverage.data(), w, h, w, scale_, scale_, code);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        int column = x0 + x;
+        if (column >= 0 && column < advance)
+          columns[column] = std::max<int>(columns[column], FontSheet::Ink(coverage[y * w + x]));
+      }
+    }
+    return columns;
+  }
+
+ private:
+  std::vector<unsigned char> file_;
+  stbtt_fontinfo font_;
+  float scale_ = 0.0f;
+};
+
+// Every glyph drawn alone, black on white, at a whole pixel: each column
+// right of the pen shows the ink the font gives that column, none shifted
+// by a column or cut, so words keep the font's own spacing.
+TEST_F(GuiPixels, EveryGlyphShowsTheFontsInkAtItsPlaceFromThePen) {
+  FontInk ink;
+  ASSERT_TRUE(ink.Load(TESSARY_GUI_FONT));
+  const int first = '!', last = '~', perRow = 12;
+  for (int code = first; code <= last; ++code) {
+    int i = code - first;
+    Place(&root, new CharacterWidget(static_cast<char>(code)), 4.0f + i % perRow * 20, 4.0f + i / perRow * 20,
+          20, 20);
+  }
+  std::vector<uint32_t> pixels = Frame(kWhite);
+  int wrongGlyphs = 0;
+  for (int code = first; code <= last; ++code) {
+    int i = code - first, penX = 4 + i % perRow * 20, penY = 4 + i / perRow * 20;
+    int advance = root.skin.font.widths[root.skin.font.GlyphOf(static_cast<char>(code))];
+    std::vector<int> want = ink.Columns(code, advance);
+    std::string shown;
+    bool wrong = false;
+    for (int column = -2; column < advance + 2; ++column) {
+      int darkest = 0;
+      for (int y = penY; y < penY + 16; ++y)
+        darkest = std::max<int>(darkest, 255 - (At(pixels, penX + column, y) & 0xFF));
+      int expected = column >= 0 && column < advance ? want[column] : 0;
+      wrong = wrong || std::abs(darkest - expected) > 12;
+      shown += " " + std::to_string(darkest) + "/" + std::to_string(expected);
+    }
+    if (wrong && ++wrongGlyphs <= 5)
+      ADD_FAILURE() << "'" << static_cast<char>(code) << "' shown/font:" << shown;
+  }
+  EXPECT_EQ(wrongGlyphs, 0);
 }
 
 class GuiPixelsUntextured : public test::GuiDevice {};

@@ -8,6 +8,17 @@
 #include <iterator>
 #include <vector>
 
+namespace {
+
+// Below 1, part coverage darkens toward full ink.
+const double kInkGamma = 0.7;
+
+}  // namespace
+
+unsigned char FontSheet::Ink(unsigned char coverage) {
+  return static_cast<unsigned char>(std::lround(255.0 * std::pow(coverage / 255.0, kInkGamma)));
+}
+
 bool FontSheet::Build(const std::string& fontPath) {
   std::ifstream in(fontPath, std::ios::binary);
   std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -17,7 +28,7 @@ bool FontSheet::Build(const std::string& fontPath) {
   float scale = stbtt_ScaleForPixelHeight(&font, PixelHeight);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-  int baseline = static_cast<int>(std::lround(ascent * scale)) + 1;
+  int baseline = static_cast<int>(std::lround((CellSize - PixelHeight) / 2.0f + ascent * scale));
   sheet_.FillRect(0, 0, SheetWidth, SheetHeight, Rgba{255, 255, 255, 0});
   for (int glyph = 0; glyph < GlyphCount; ++glyph) {
     int code = FirstCode + glyph;
@@ -36,7 +47,7 @@ bool FontSheet::Build(const std::string& fontPath) {
       for (int x = 0; x < w; ++x) {
         int column = left + x0 + x, row = baseline + y0 + y;
         if (column < left || column >= left + advances_[glyph] || row < 0 || row >= CellSize) continue;
-        sheet_.Set(cellX + column, cellY + row, Rgba{255, 255, 255, coverage[y * w + x]});
+        sheet_.Set(cellX + column, cellY + row, Rgba{255, 255, 255, Ink(coverage[y * w + x])});
       }
     }
   }

@@ -45,7 +45,7 @@ std::vector<SkinWidgetRow> BuildTable() {
   table.push_back({"Button",
                    {Colour("text_color", 0, 0, 0), Colour("text_disabled_color", 0.5f, 0.5f, 0.5f),
                     Colour("text_pressed_color", 0, 0, 0), Colour("text_active_color", 0, 0, 0.4f),
-                    Colour("text_covered_color", 0, 0.1f, 0.35f), Number("Text_offset_x", 6)},
+                    Colour("text_covered_color", 0, 0.1f, 0.35f), Number("Text_offset_x", 2)},
                    {ButtonFace("Button", kFaceTop, kFaceBottom, kFrame),
                     ButtonFace("ButtonDisabled", Rgba{226, 226, 228, 255}, Rgba{214, 214, 216, 255},
                                Rgba{164, 164, 170, 255}),

@@ -329,6 +329,29 @@ TEST(AudioLibDevice, SyncOnTheMixerThreadCallsBackIn) {
 
 namespace {
 
+// Without an output device (a driver that cannot open) the default device
+// fails as the library's callers expect; the no-sound device then plays in
+// time once started, unheard: a stream of a tenth of a second ends and its
+// sync fires, while before the start nothing moves (a caller may pull).
+TEST(AudioLibDevice, TheNoSoundDevicePlaysInTimeOnceStarted) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(BASS_Init(1, 44100, BASS_DEVICE_3D, nullptr, nullptr));
+  EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DRIVER);
+  ASSERT_TRUE(BASS_Init(0, 44100, BASS_DEVICE_3D, nullptr, nullptr)) << BASS_ErrorGetCode();
+  std::string wave = test::ConstantWave(0.5f, 4410);
+  HSTREAM stream = BASS_StreamCreateFile(1, wave.data(), 0, wave.size(), 0);
+  SyncCounter ends;
+  BASS_ChannelSetSync(stream, BASS_SYNC_END, 0, &SyncCounter::Count, &ends);
+  BASS_ChannelPlay(stream, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_PLAYING);
+  ASSERT_TRUE(BASS_Start());
+  for (int i = 0; i < 500 && ends.calls == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ends.calls, 1);
+  EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+  EXPECT_TRUE(BASS_Free());
+}
+
 // The whole output path through SDL's disk driver, which writes the device's
 // stereo floats to a file.
 TEST(AudioLibDevice, DiskDriverReceivesTheMixedLevels) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/files/FileDialogs.h"
 #include "platform/dialog/Dialog.h"
@@ -13,6 +14,16 @@ std::string WorkingFolder() {
   return getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
+// The texts of a filter list, up to the empty one that ends it.
+std::vector<std::string> FilterTexts(const char* list) {
+  std::vector<std::string> texts;
+  for (; list && *list; list += texts.back().size() + 1) texts.push_back(list);
+  return texts;
+}
+
+// A window of the tools as the dialogs take it, never looked into.
+HWND const kOwner = reinterpret_cast<HWND>(0x5150);
+
 class FileDialogsTest : public ::testing::Test {
  protected:
   void TearDown() override { SetFileDialogRecorder(nullptr); }
@@ -23,7 +34,8 @@ TEST_F(FileDialogsTest, GivesTheChosenFileRelativeToTheWorkingFolder) {
   SetFileDialogRecorder([&](const OPENFILENAMEA& dialog, bool save) {
     EXPECT_FALSE(save);
     EXPECT_STREQ(dialog.lpstrTitle, "Open File");
-    EXPECT_STREQ(dialog.lpstrFilter, "*.xml");
+    EXPECT_EQ(FilterTexts(dialog.lpstrFilter), (std::vector<std::string>{"*.xml", "*.xml"}));
+    EXPECT_EQ(dialog.hwndOwner, kOwner);
     EXPECT_STREQ(dialog.lpstrFile, "*.xml");
     EXPECT_STREQ(dialog.lpstrDefExt, "*.xml");
     EXPECT_EQ(dialog.nFilterIndex, 1u);
@@ -34,7 +46,7 @@ TEST_F(FileDialogsTest, GivesTheChosenFileRelativeToTheWorkingFolder) {
   });
   char name[kFileDialogBufferSize] = "old";
   char folder[kFileDialogBufferSize] = "old";
-  ASSERT_TRUE(ShowOpenFileDialog(name, folder, "\\Data\\", "*.xml", nullptr));
+  ASSERT_TRUE(ShowOpenFileDialog(name, folder, "\\Data\\", "*.xml", kOwner));
   EXPECT_STREQ(name, "demo.xml");
   EXPECT_STREQ(folder, "Data/Scenes/");
   EXPECT_EQ(WorkingFolder(), working);
@@ -57,29 +69,35 @@ TEST_F(FileDialogsTest, CancelAndOutsideFilesLeaveTheOutputs) {
   }
 }
 
-TEST_F(FileDialogsTest, PanelDialogsAskUnderTheirTitleForTheirPattern) {
+TEST_F(FileDialogsTest, PanelDialogsAskUnderTheirTitleForTheirNamedFilter) {
   std::string working = WorkingFolder();
   struct Asked {
     bool save;
-    std::string title, pattern, file, extension, folder;
+    std::string title;
+    std::vector<std::string> filters;
+    std::string file, extension, folder;
     DWORD flags;
+    HWND owner;
   } asked;
   SetFileDialogRecorder([&](const OPENFILENAMEA& dialog, bool save) {
     asked = {save,
              dialog.lpstrTitle,
-             dialog.lpstrFilter,
+             FilterTexts(dialog.lpstrFilter),
              dialog.lpstrFile,
              dialog.lpstrDefExt,
              dialog.lpstrInitialDir,
-             dialog.Flags};
+             dialog.Flags,
+             dialog.hwndOwner};
     return working + (save ? "/Data/Shaders/EMD/mine.mtl" : "/Data/Meshes/rock.emd");
   });
   char name[kFileDialogBufferSize] = "";
   char folder[kFileDialogBufferSize] = "";
-  ASSERT_TRUE(ShowTitledOpenDialog(name, folder, "Select Model", "\\Data\\", "*.emd", ".emd", nullptr));
+  ASSERT_TRUE(ShowTitledOpenDialog(name, folder, "Select Model", "\\Data\\", "Vortane Model (*.emd)", "*.emd",
+                                   ".emd", kOwner));
   EXPECT_FALSE(asked.save);
   EXPECT_EQ(asked.title, "Select Model");
-  EXPECT_EQ(asked.pattern, "*.emd");
+  EXPECT_EQ(asked.filters, (std::vector<std::string>{"Vortane Model (*.emd)", "*.emd"}));
+  EXPECT_EQ(asked.owner, kOwner);
   EXPECT_EQ(asked.file, "*.emd");
   EXPECT_EQ(asked.extension, ".emd");
   EXPECT_EQ(asked.folder, working + "\\Data\\");
@@ -87,17 +105,39 @@ TEST_F(FileDialogsTest, PanelDialogsAskUnderTheirTitleForTheirPattern) {
   EXPECT_STREQ(name, "rock.emd");
   EXPECT_STREQ(folder, "Data/Meshes/");
   char path[kFileDialogBufferSize] = "";
-  ASSERT_TRUE(
-      ShowSaveFileDialog(path, "Save material to file", "\\Data\\Shaders\\EMD", "*.mtl", ".mtl", nullptr));
+  ASSERT_TRUE(ShowSaveFileDialog(path, "Save material to file", "\\Data\\Shaders\\EMD", "Material (*.mtl)",
+                                 "*.mtl", ".mtl", kOwner));
   EXPECT_TRUE(asked.save);
   EXPECT_EQ(asked.title, "Save material to file");
+  EXPECT_EQ(asked.filters, (std::vector<std::string>{"Material (*.mtl)", "*.mtl"}));
+  EXPECT_EQ(asked.owner, kOwner);
   EXPECT_EQ(asked.file, "*.mtl");
   EXPECT_EQ(asked.folder, working + "\\Data\\Shaders\\EMD");
   EXPECT_EQ(asked.flags, OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST);
   EXPECT_EQ(std::string(path), working + "/Data/Shaders/EMD/mine.mtl");
   SetFileDialogRecorder([](const OPENFILENAMEA&, bool) { return std::string(); });
-  EXPECT_FALSE(ShowSaveFileDialog(path, "Save material to file", "", "*.mtl", ".mtl", nullptr));
+  EXPECT_FALSE(
+      ShowSaveFileDialog(path, "Save material to file", "", "Material (*.mtl)", "*.mtl", ".mtl", kOwner));
   EXPECT_EQ(std::string(path), working + "/Data/Shaders/EMD/mine.mtl") << "a cancel leaves the output";
+}
+
+TEST_F(FileDialogsTest, TheTextureChooserNamesItsFilterAndShowsEveryFile) {
+  std::string working = WorkingFolder();
+  std::vector<std::string> filters;
+  HWND owner = nullptr;
+  SetFileDialogRecorder([&](const OPENFILENAMEA& dialog, bool save) {
+    EXPECT_FALSE(save);
+    EXPECT_STREQ(dialog.lpstrTitle, "SelectTexture");
+    EXPECT_EQ(std::string(dialog.lpstrInitialDir), working + "/Data/Textures/");
+    filters = FilterTexts(dialog.lpstrFilter);
+    owner = dialog.hwndOwner;
+    return working + "/Data/Textures/Leaf.tga";
+  });
+  char name[kFileDialogBufferSize] = "";
+  ASSERT_TRUE(ShowPictureDialog(name, "SelectTexture", "/Data/Textures/", kOwner));
+  EXPECT_EQ(filters, (std::vector<std::string>{"Textures (*.*)", "*.*"}));
+  EXPECT_EQ(owner, kOwner);
+  EXPECT_STREQ(name, "Leaf.tga");
 }
 
 TEST_F(FileDialogsTest, SaveAddsTheDefaultExtension) {
