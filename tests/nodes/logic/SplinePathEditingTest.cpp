@@ -132,6 +132,17 @@ TEST(SplinePathEditing, DeletingKeysAndClosingTheLoopKeepThePathWhole) {
     EXPECT_EQ((path.recordCount - 1) / 3, path.SegmentCount()) << test.name;
   }
 
+  // A hand-edited path of 2 or 3 records has no three to give: deleting
+  // key 0 is refused, so it stays to be selected and added to.
+  for (int records : {2, 3}) {
+    SplinePath path = Straight(1);
+    path.recordCount = records;
+    path.selectedRecord = 0;
+    path.DeleteSelectedPoint();
+    EXPECT_EQ(records, path.recordCount) << records << " records";
+    EXPECT_EQ(0, path.selectedRecord) << records << " records";
+  }
+
   // Key 0 of a looped path: the closing key moves onto the new key 0, its
   // arriving handle opposite the new key 0's after-handle at its old length.
   SplinePath looped = Straight(3, true);
