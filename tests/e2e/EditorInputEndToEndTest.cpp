@@ -3,14 +3,11 @@
 // driver gives it, watched from outside: what its window shows and the
 // scene file it writes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -26,39 +23,21 @@
 #include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
+#include "tests/e2e/EditorDriving.h"
 #include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 using std::chrono::milliseconds;
+using test::Area;
+using test::AreaPixels;
+using test::FileIdentity;
 using test::WindowPixels;
+using test::Xdotool;
 
-const char kEditorTitle[] = "Tessary Editor";
-const milliseconds kStartLimit(90000);
 const milliseconds kFrameLimit(30000);
 const int kScreenWidth = 1024, kScreenHeight = 768;
-
-struct Area {
-  int x, y, width, height;
-};
-
-// The control panel's title bar runs along the top of the window, blue.
-bool ShowsControlPanel(const WindowPixels& pixels) {
-  uint32_t pixel = pixels.At(pixels.width / 2, 8);
-  return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 50;
-}
-
-std::vector<uint32_t> AreaPixels(const WindowPixels& pixels, const Area& area) {
-  std::vector<uint32_t> inside;
-  if (pixels.Empty()) return inside;
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    for (int x = area.x; x < area.x + area.width; ++x) inside.push_back(pixels.At(x, y));
-  }
-  return inside;
-}
 
 // At least `share` of the area in the light grey of the skin's windows and
 // panels, which the scene behind does not show.
@@ -203,17 +182,11 @@ int TopFolderRow(const SceneTree& tree, const std::string& wanted) {
   return -1;
 }
 
-ino_t FileIdentity(const std::string& path) {
-  struct stat status = {};
-  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
 class EditorInputEndToEndTest : public testing::Test {
  protected:
   void SetUp() override {
-    work_ = CurrentFolder() + "/work";
-    fs::copy(TESSARY_WORKING_FOLDER, work_, fs::copy_options::recursive);
-    ASSERT_EQ(chdir(work_.c_str()), 0);
+    work_ = test::CopyWorkingFolder();
+    ASSERT_FALSE(work_.empty());
     sceneFile_ = work_ + "/Data/Scene.xml";
   }
   void TearDown() override {
@@ -223,17 +196,8 @@ class EditorInputEndToEndTest : public testing::Test {
     }
   }
 
-  static bool Xdotool(const std::string& arguments) { return system(("xdotool " + arguments).c_str()) == 0; }
-  bool PointAt(int x, int y) {
-    return Xdotool("mousemove --sync --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
-                   std::to_string(y));
-  }
-  // A press held long enough for the editor's frames to see it down.
-  static bool Press() {
-    bool sent = Xdotool("mousedown 1");
-    std::this_thread::sleep_for(milliseconds(1500));
-    return Xdotool("mouseup 1") && sent;
-  }
+  bool PointAt(int x, int y) { return test::PointAt(window_, x, y); }
+  static bool Press() { return test::HeldClick(); }
   // Clicks as quick as a person's, `delay` apart: quicker than the frames.
   static bool QuickClicks(int count, int delay) {
     return Xdotool("click --repeat " + std::to_string(count) + " --delay " + std::to_string(delay) + " 1");
@@ -266,10 +230,8 @@ class EditorInputEndToEndTest : public testing::Test {
   }
 
   void StartEditor() {
-    ASSERT_TRUE(editor_.Start(TESSARY_EDITOR, {}));
     WindowPixels seen;
-    ASSERT_TRUE(test::WaitForView(editor_, kEditorTitle, ShowsControlPanel, kStartLimit, &seen));
-    window_ = test::FindTopLevelWindow(kEditorTitle);
+    window_ = test::StartEditor(editor_, &seen);
     ASSERT_NE(window_, 0u);
     ASSERT_EQ(seen.width, kScreenWidth);
     ASSERT_EQ(seen.height, kScreenHeight);
