@@ -90,6 +90,11 @@ class BaseWidget {
   // goes back to the caller.
   virtual void RemoveChild(BaseWidget* widget);
   virtual void DeleteChildren();
+  // The widget leaves its parent with all it holds, nothing deleted, and
+  // becomes the last (topmost) child of `newParent`; focus and captures in
+  // it are dropped. Nothing for no parent, its own parent or a widget of
+  // its own subtree.
+  void MoveTo(BaseWidget* newParent);
   virtual int IndexOfChild(BaseWidget* widget);
   virtual BaseWidget* GetChild(int index);
   virtual int GetChildCount();

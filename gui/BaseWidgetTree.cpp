@@ -43,6 +43,19 @@ void BaseWidget::DeleteChildren() {
   for (BaseWidget* child : gone) delete child;
 }
 
+void BaseWidget::MoveTo(BaseWidget* newParent) {
+  if (!newParent || newParent == parent) return;
+  for (BaseWidget* above = newParent; above; above = above->parent) {
+    if (above == this) return;
+  }
+  if (parent) {
+    parent->ForgetSubtree(this, true);
+    std::vector<BaseWidget*>& siblings = parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  newParent->AddChild(this);
+}
+
 void BaseWidget::ForgetSubtree(BaseWidget* subtree, bool withTop) {
   std::unordered_set<BaseWidget*> gone;
   if (withTop) {

@@ -78,9 +78,7 @@ void EditBox::OnKeyInput() {
     Report(kEventEnter);
     OnKillFocus();
   } else if ((ctrl && Struck(DIK_V)) || (shift && Struck(DIK_INSERT))) {
-    char pasted[TextLength];
-    GetClipboardText(pasted, sizeof pasted);
-    InsertText(pasted);
+    Paste();
   } else if (shift && Struck(DIK_HOME)) {
     MoveAnchor(true);
     caret = 0;
@@ -145,24 +143,44 @@ void EditBox::CopySelection() {
   SetClipboardText(std::string(text + from, static_cast<size_t>(to - from)).c_str());
 }
 
-// A "-" starts an empty signed text; otherwise numeric styles take digits
-// and the decimal styles one ".".
+// A numeric box tries the text typed character by character at the caret,
+// so that a paste never makes a text that typing could not ("nan", "1e5").
+void EditBox::Paste() {
+  if (caret < 0) return;
+  char pasted[TextLength];
+  GetClipboardText(pasted, sizeof pasted);
+  if (style == kAnyText) {
+    InsertText(pasted);
+    return;
+  }
+  const char* const blanks = " \t\r\n";
+  std::string taken(pasted);
+  taken.erase(0, taken.find_first_not_of(blanks));
+  taken.erase(taken.find_last_not_of(blanks) + 1);
+  std::string tried(text);
+  size_t at = static_cast<size_t>(caret);
+  for (char character : taken) {
+    if (!Accepts(tried.c_str(), character)) return;
+    tried.insert(at++, 1, character);
+  }
+  InsertText(taken.c_str());
+}
+
 void EditBox::Type(int character) {
   if (character <= 0 || character > 255) return;
   char typed = static_cast<char>(character);
-  if (style != kAnyText) {
-    bool leadingMinus =
-        typed == '-' && text[0] == '\0' && (style == kSignedDecimal || style == kSignedInteger);
-    if (!leadingMinus && !Accepts(typed)) return;
-  }
+  if (style != kAnyText && !Accepts(text, typed)) return;
   char insert[2] = {typed, '\0'};
   int before = caret;
   InsertText(insert);
   if (caret != before) anchor = -1;
 }
 
-bool EditBox::Accepts(char character) const {
+// A "-" starts an empty signed text; otherwise numeric styles take digits
+// and the decimal styles one ".".
+bool EditBox::Accepts(const char* current, char character) const {
+  if (character == '-') return current[0] == '\0' && (style == kSignedDecimal || style == kSignedInteger);
   if (character >= '0' && character <= '9') return true;
   bool decimal = style == kSignedDecimal || style == kUnsignedDecimal;
-  return decimal && character == '.' && strchr(text, '.') == nullptr;
+  return decimal && character == '.' && strchr(current, '.') == nullptr;
 }

@@ -4,7 +4,9 @@
 // styles (the base's style):
 //   0 any text, 1 read-only, 2 signed decimal, 3 signed integer,
 //   4 unsigned decimal, 5 unsigned integer.
-// Pasted text is not filtered; typing does not replace a selection. The text
+// A paste into a numeric box is taken only when typing its characters at
+// the caret would take every one of them (blanks around it aside);
+// otherwise the box keeps its text. Typing does not replace a selection. The text
 // holds at most TextLength - 1 characters: typing stops there and a paste is
 // cut there. Caret and anchor are kept within the text at every key step
 // and draw, since a text set while the box has the focus can be shorter.
@@ -57,7 +59,10 @@ class EditBox : public BaseWidget {
   void InsertText(const char* insert);
   void RemoveAt(int index);
   void CopySelection();
+  // The clipboard's text at the caret, as the style takes it.
+  void Paste();
   // The typed character when the style accepts it.
   void Type(int character);
-  bool Accepts(char character) const;
+  // Whether a numeric style takes `character` typed into `current`.
+  bool Accepts(const char* current, char character) const;
 };

@@ -212,8 +212,16 @@ class GuiRoot : public BaseWidget {
   void CloseDialog(const char* dialogId);
   // Notes an id that named no widget, once; nothing before Init.
   void NoteMissingId(const char* widgetId);
-  void AdvanceMouseState();
-  void DispatchLeftPress(float px, float py);
+  // The button machine, with one rule before its own: a left press among
+  // the poll's events (`leftStruck`) starts a new press from every state
+  // but the right button's, also while the left button reads as held, since
+  // it went up and down again between two polls.
+  void AdvanceMouseState(bool leftStruck);
+  // The poll's left presses in order at their own times; a single press
+  // that another follows in the same poll is released in between.
+  void DispatchLeftPresses(float px, float py, const uint32_t* times, int count);
+  // One press at `time` (ms): counted against the last one's time.
+  void DispatchLeftPress(float px, float py, uint32_t time);
   // The focused widget loses the focus and the reference is cleared.
   static void Unfocus();
 

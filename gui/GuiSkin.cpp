@@ -57,6 +57,11 @@ void GuiSkin::ToViewport(GuiRect& rect) const {
   rect.h /= VirtualHeight;
 }
 
+float GuiSkin::ScreenHeight() const {
+  if (metricsMode != PixelMetrics) return VirtualHeight;
+  return static_cast<float>(g_RenderDevice.videoSettings.height);
+}
+
 float GuiSkin::TextWidth(const char* text, float size) const {
   float fraction = font.GetTextWidth(text, SizeToViewport(size), -1);
   if (metricsMode != PixelMetrics) return fraction * VirtualWidth;

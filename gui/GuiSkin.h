@@ -63,6 +63,9 @@ class GuiSkin {
   // The first metrics of that type name (compared exactly), or none.
   const WidgetMetrics* FindWidgetMetrics(const char* typeName) const;
   const SkinElement* FindElement(const char* typeName, const char* elementId) const;
+  // The screen's height in GUI units: 768 in virtual mode, the video height
+  // in pixel mode.
+  float ScreenHeight() const;
   // How wide the text stands in GUI units when DrawText draws it at `size`.
   float TextWidth(const char* text, float size) const;
 

@@ -119,6 +119,16 @@ void ScrollBar::OnLButtonUp(float px, float py) {
   BaseWidget::OnLButtonUp(px, py);
 }
 
+void ScrollBar::OnDoubleClick(float px, float py) {
+  if (enabled) StepOnArrow(px, py);
+  BaseWidget::OnDoubleClick(px, py);
+}
+
+void ScrollBar::OnTripleClick(float px, float py) {
+  if (enabled) StepOnArrow(px, py);
+  BaseWidget::OnTripleClick(px, py);
+}
+
 void ScrollBar::UpdateThumb() { thumbLength = std::max(Length() - 2.0f * arrowSize - range, MinThumbLength); }
 
 ScrollBar* ScrollBar::EmbeddedIn(BaseWidget* owner) {
@@ -156,6 +166,7 @@ float ScrollBar::Length() const { return style != Horizontal ? h : w; }
 float ScrollBar::Travel() const { return Length() - 2.0f * arrowSize - thumbLength; }
 
 bool ScrollBar::StepOnArrow(float px, float py) {
+  if (style != Vertical && style != Horizontal) return false;
   GuiRect rect = AbsRect();
   int step = 0;
   if (style == Vertical) {

@@ -33,6 +33,9 @@ class ScrollBar : public BaseWidget {
   void OnMouseMove(float px, float py) override;
   void OnLButtonDown(float px, float py) override;
   void OnLButtonUp(float px, float py) override;
+  // The second and third of quick clicks on an arrow step like the first.
+  void OnDoubleClick(float px, float py) override;
+  void OnTripleClick(float px, float py) override;
   // The thumb: the track (the bar's length less both arrows) less the
   // range, at least MinThumbLength.
   virtual void UpdateThumb();

@@ -12,8 +12,11 @@
 // characters. A folder row's value is 0.
 //
 // Events: 10 when a press or the wheel changes the row cursor (the base's
-// selection field; the wheel leaves it -2), 12 on a double click away from
-// a plus/minus box, 14 when a Shift-drag ends.
+// selection field; the wheel leaves it -2), and when a press on a
+// plus/minus box opens or closes a folder, so that whoever keeps the
+// folders' states hears of it; 12 on a double click away from a plus/minus
+// box and from the scroll bar (quick clicks on its arrows scroll); 14 when
+// a Shift-drag ends.
 #pragma once
 
 #include <string>

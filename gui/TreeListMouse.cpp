@@ -62,11 +62,12 @@ void TreeList::OnLButtonDown(float px, float py) {
     SelectedKey = TargetKey = row.folder ? row.folder->key : std::string();
     SelectedIndex = TargetIndex = row.entry;
     ShiftDragging = ShiftHeld();
-    if (row.folder && row.entry < 0 && !ShiftDragging && OnPlusMinus(row.folder, px)) {
+    const bool toggled = row.folder && row.entry < 0 && !ShiftDragging && OnPlusMinus(row.folder, px);
+    if (toggled) {
       row.folder->expanded = !row.folder->expanded;
       Relayout();
     }
-    if (selection != before) Report(kEventSelectionChanged);
+    if (selection != before || toggled) Report(kEventSelectionChanged);
     SetCapture(this);
   }
   BaseWidget::OnLButtonDown(px, py);
@@ -85,7 +86,7 @@ void TreeList::OnLButtonUp(float px, float py) {
 void TreeList::OnDoubleClick(float px, float py) {
   TreeFolder* folder = nullptr;
   bool onBox = SelectedFolderRow(folder) && !ShiftDragging && OnPlusMinus(folder, px);
-  if (!onBox) Report(kEventDoubleClick);
+  if (!onBox && !OnBar(px, py)) Report(kEventDoubleClick);
   BaseWidget::OnDoubleClick(px, py);
 }
 

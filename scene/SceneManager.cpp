@@ -72,6 +72,7 @@ void SceneManager::CreateHelperBuffers() {
 
 void SceneManager::StartPlay() {
   keptCamera_ = {ViewCamera::xc, ViewCamera::yc, ViewCamera::zc, ViewCamera::alpha, ViewCamera::betta};
+  g_RenderDevice.GetProjectionMatrix(keptProjection_);
   playing = true;
   paused = false;
   ForEachNode([](SceneNode* node) {
@@ -83,6 +84,7 @@ void SceneManager::StartPlay() {
 }
 
 void SceneManager::StopPlay() {
+  const bool wasPlaying = playing;
   playing = false;
   paused = false;
   ForEachNode([](SceneNode* node) {
@@ -96,6 +98,8 @@ void SceneManager::StopPlay() {
   ViewCamera::zc = keptCamera_.zc;
   ViewCamera::alpha = keptCamera_.alpha;
   ViewCamera::betta = keptCamera_.betta;
+  // After every EndPlay, which may set a lens of its own.
+  if (wasPlaying) g_RenderDevice.SetProjectionMatrix(keptProjection_);
 }
 
 void SceneManager::PauseAll() {

@@ -231,6 +231,9 @@ class SceneManager {
   SceneNode controllerRoot_;
   SceneNode objectRoot_;
   CameraValues keptCamera_ = {};
+  // The editor's projection, kept with the camera: a show's cameras set
+  // their own lens during play.
+  D3DXMATRIX keptProjection_{};
   SceneNode* progressNode_ = nullptr;
   PostStage* postStage_ = nullptr;
   // The post-effect chain reads the back buffer, not a cube face: it is

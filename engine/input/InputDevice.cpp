@@ -21,6 +21,12 @@ HRESULT ReadWithRetry(IDirectInputDevice8A* device, Read read) {
   return result;
 }
 
+bool SetEventCapacity(IDirectInputDevice8A* device) {
+  DIPROPDWORD property = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE},
+                          InputDevice::kEventCapacity};
+  return SUCCEEDED(device->SetProperty(DIPROP_BUFFERSIZE, &property.diph));
+}
+
 }  // namespace
 
 bool InputDevice::Fail(const char* step) {
@@ -45,8 +51,7 @@ bool InputDevice::InitKeyboard(HWND window) {
     return Fail("SetCooperativeLevel error");
   }
   if (FAILED(keyboard->SetDataFormat(&c_dfDIKeyboard))) return Fail("SetDataFormat Error");
-  DIPROPDWORD property = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, kEventCapacity};
-  if (FAILED(keyboard->SetProperty(DIPROP_BUFFERSIZE, &property.diph))) return Fail("SetBufferSize Error");
+  if (!SetEventCapacity(keyboard)) return Fail("SetBufferSize Error");
   keyboard->Acquire();
   return true;
 }
@@ -56,6 +61,8 @@ bool InputDevice::InitMouse(HWND window, bool exclusive) {
   DWORD level = exclusive ? DISCL_EXCLUSIVE | DISCL_FOREGROUND : DISCL_NONEXCLUSIVE | DISCL_FOREGROUND;
   if (FAILED(mouse->SetCooperativeLevel(window, level))) return Fail("SetCooperativeLevel error");
   if (FAILED(mouse->SetDataFormat(&c_dfDIMouse))) return Fail("SetDataFormat Error");
+  // The buttons' events tell clicks apart that come quicker than the polls.
+  if (!SetEventCapacity(mouse)) return Fail("SetBufferSize Error");
   mouse->Acquire();
   return true;
 }
@@ -92,8 +99,12 @@ void InputDevice::PollKeyboard() {
 
 void InputDevice::PollMouse() {
   if (!mouse) return;
-  HRESULT result =
-      ReadWithRetry(mouse, [this] { return mouse->GetDeviceState(sizeof mouseState, &mouseState); });
+  HRESULT result = ReadWithRetry(mouse, [this] {
+    mouseEventCount = kEventCapacity;
+    return mouse->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), mouseEvents, &mouseEventCount, 0);
+  });
+  if (FAILED(result)) mouseEventCount = 0;
+  result = ReadWithRetry(mouse, [this] { return mouse->GetDeviceState(sizeof mouseState, &mouseState); });
   if (FAILED(result)) mouseState = DIMOUSESTATE{};
 }
 
@@ -128,6 +139,17 @@ bool InputDevice::IsMouseButtonDown(int button) const {
   return mouseState.rgbButtons[button] != 0;
 }
 
+int InputDevice::GetMouseButtonPresses(int button, uint32_t* times, int capacity) const {
+  if (!mouse || button < 0 || button > 3) return 0;
+  int count = 0;
+  for (DWORD i = 0; i < mouseEventCount && i < kEventCapacity && count < capacity; ++i) {
+    const DIDEVICEOBJECTDATA& event = mouseEvents[i];
+    if (event.dwOfs == DIMOFS_BUTTON0 + static_cast<DWORD>(button) && IsKeyDownEvent(event))
+      times[count++] = event.dwTimeStamp;
+  }
+  return count;
+}
+
 int InputDevice::GetTypedChar() const {
   if (!keyboard || eventCount == 0 || !IsKeyDownEvent(events[0])) return -1;
   bool shift = (keyState[DIK_LSHIFT] & 0x80) || (keyState[DIK_RSHIFT] & 0x80);
@@ -153,5 +175,6 @@ void InputDevice::Release() {
   if (directInput) directInput->Release();
   keyboard = nullptr;
   mouse = nullptr;
+  mouseEventCount = 0;
   directInput = nullptr;
 }

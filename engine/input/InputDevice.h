@@ -1,8 +1,11 @@
 // The one keyboard and mouse reader of the tools: polled once a frame, then
-// asked for keys by DirectInput scan code, mouse movement, wheel, buttons and
-// the character the first key event of the poll typed. Without Init every
+// asked for keys by DirectInput scan code, mouse movement, wheel, buttons,
+// the button presses of the poll with their times, and the character the
+// first key event of the poll typed. Without Init every
 // query answers that nothing is pressed.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/dinput/DInput.h"
 
@@ -27,6 +30,10 @@ class InputDevice {
   float GetMouseDeltaY() const;
   float GetMouseWheel() const;
   bool IsMouseButtonDown(int button) const;
+  // The presses of a mouse button (0..3) among the events of the last poll,
+  // oldest first: their time stamps (ms, as the layer stamps them) go to
+  // `times`, at most `capacity`; the count is returned.
+  int GetMouseButtonPresses(int button, uint32_t* times, int capacity) const;
   // The character of the first event of the last poll, -1 when none.
   int GetTypedChar() const;
 
@@ -45,6 +52,8 @@ class InputDevice {
   DWORD eventCount = kEventCapacity;
   DIDEVICEOBJECTDATA events[kEventCapacity] = {};
   DIMOUSESTATE mouseState = {};
+  DWORD mouseEventCount = 0;
+  DIDEVICEOBJECTDATA mouseEvents[kEventCapacity] = {};
 };
 
 extern InputDevice g_InputDevice;

@@ -459,13 +459,14 @@ std::vector<int> AnimScene::SortKeysAFrameApart() {
 
 // At x 0 with its foot on the foot of the area the panels stand in: a
 // widget shows only inside its parent.
+// The timeline is a window of the GUI screen, not of the node editor it was
+// loaded into: at the screen's left edge with its bottom on the screen's
+// bottom, over the scene.
 void AnimScene::PlaceTimeline() {
   BaseWidget* window = g_GuiRoot.FindWidget(TimelineWindow);
-  BaseWidget* area = window ? window->GetParent() : nullptr;
-  if (!area) return;
-  const float areaHeight = area->GetHeight() - area->marginTop - area->marginBottom;
-  g_GuiRoot.SetXById(TimelineWindow, 0);
-  g_GuiRoot.SetYById(TimelineWindow, areaHeight - window->GetHeight());
+  if (!window) return;
+  window->MoveTo(&g_GuiRoot);
+  window->SetPos(0, g_GuiRoot.skin.ScreenHeight() - window->GetHeight());
 }
 
 void AnimScene::TakeEditorCamera() {

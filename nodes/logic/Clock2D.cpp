@@ -122,15 +122,14 @@ NodeTypeDesc* Clock2D::GetDescriptor() { return &type; }
 float Clock2D::FourByThreeShare() { return (4.0f / 3.0f) / g_RenderDevice.GetAspectRatio(); }
 
 // The side bars show the tiled picture mirrored (u 1..2) beside the
-// backdrop; on a 4:3 screen they lie off screen. Without a tiled picture the
-// bars are left as the frame shows them.
+// backdrop; on a 4:3 screen they lie off screen. Without a tiled picture
+// the bars are drawn untextured, white, so the clock covers the screen
+// whatever its shape.
 void Clock2D::DrawBackdrop(float share) const {
   const float left = (1.0f - share) / 2.0f;
-  if (g_TextureManager.IsLoaded(tiledBackdrop)) {
-    SetAddressing(D3DTADDRESS_MIRROR);
-    quad.Draw(tiledBackdrop, left + share, 0.0f, share, 1.0f, kWhite, 1.0f, 2.0f);
-    quad.Draw(tiledBackdrop, left - share, 0.0f, share, 1.0f, kWhite, 1.0f, 2.0f);
-  }
+  SetAddressing(D3DTADDRESS_MIRROR);
+  quad.Draw(tiledBackdrop, left + share, 0.0f, share, 1.0f, kWhite, 1.0f, 2.0f);
+  quad.Draw(tiledBackdrop, left - share, 0.0f, share, 1.0f, kWhite, 1.0f, 2.0f);
   SetAddressing(D3DTADDRESS_CLAMP);
   quad.Draw(backdrop, left, 0.0f, share, 1.0f, kWhite);
   SetAddressing(D3DTADDRESS_WRAP);

@@ -22,6 +22,8 @@ const float FarthestPick = 500000.0f;
 const float MaxFreezeTime = 100.0f;
 const float MaxSpeed = 35.0f;
 const int LoopedMinimum = 8;
+// A delete takes three records: an open path keeps at least key 0.
+const int OpenMinimum = 4;
 const int LoopMinimum = 5;
 
 // The point `length` from the key, on the side away from `opposite`.
@@ -169,7 +171,7 @@ void SplinePath::MoveSelectedPointBy(float dx, float dy, float dz) {
 }
 
 void SplinePath::DeleteSelectedPoint() {
-  if (recordCount < (Loped ? LoopedMinimum : 2)) return;
+  if (recordCount < (Loped ? LoopedMinimum : OpenMinimum)) return;
   const bool hadSelection = selectedRecord >= 0 && selectedRecord < recordCount;
   if (IsKeySelected()) {
     const int s = selectedRecord;

@@ -82,7 +82,9 @@ void LensFlare::Render(float dt, int level) {
 }
 
 void LensFlare::Update(float dt, int code) {
-  marker.Step(*this, true);
+  // The marker turns with the node; its box does not (only a
+  // DirectionLight's box turns).
+  marker.Step(*this, false);
   ramps.Step(dt, power, &color.r);
 }
 

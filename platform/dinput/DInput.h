@@ -50,8 +50,14 @@ struct DIMOUSESTATE {
 };
 static_assert(sizeof(DIMOUSESTATE) == 16, "DIMOUSESTATE is 16 bytes");
 
-// One buffered keyboard event: dwOfs is the DIK_ code, the low byte of
-// dwData has 0x80 set for a key-down.
+// The offsets of the buttons' bytes in DIMOUSESTATE: what a buffered mouse
+// event names in dwOfs.
+const DWORD DIMOFS_BUTTON0 = 12, DIMOFS_BUTTON1 = 13, DIMOFS_BUTTON2 = 14, DIMOFS_BUTTON3 = 15;
+
+// One buffered event: dwOfs is the DIK_ code of a key or the DIMOFS_ offset
+// of a mouse button, the low byte of dwData has 0x80 set for a key or
+// button going down. dwTimeStamp is when the event arrived, on the
+// millisecond clock (timeGetTime) taken modulo 2^32.
 struct DIDEVICEOBJECTDATA {
   uint32_t dwOfs, dwData, dwTimeStamp, dwSequence, uAppData;
 };

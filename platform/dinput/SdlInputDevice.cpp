@@ -4,6 +4,17 @@
 
 #include <cstring>
 
+namespace {
+
+// Milliseconds since SDL stamped an event; a stamp ahead of the ticks (an
+// event built by hand) counts as now.
+uint32_t EventAge(uint32_t sdlTimestamp) {
+  const uint32_t age = SDL_GetTicks() - sdlTimestamp;
+  return age > UINT32_MAX / 2 ? 0 : age;
+}
+
+}  // namespace
+
 SdlInputDevice::SdlInputDevice(const DIDATAFORMAT& format) : expectedFormat(format) {
   SDL_AddEventWatch(&SdlInputDevice::Watch, this);
 }
@@ -88,7 +99,7 @@ unsigned long SdlInputDevice::Release() {
   return 0;
 }
 
-void SdlInputDevice::Buffer(DWORD offset, DWORD data, DWORD time) {
+void SdlInputDevice::Buffer(DWORD offset, DWORD data, uint32_t sdlTimestamp) {
   if (bufferSize == 0) return;
   // A full buffer loses its oldest events.
   if (events.size() >= bufferSize) {
@@ -98,7 +109,7 @@ void SdlInputDevice::Buffer(DWORD offset, DWORD data, DWORD time) {
   DIDEVICEOBJECTDATA record{};
   record.dwOfs = static_cast<uint32_t>(offset);
   record.dwData = static_cast<uint32_t>(data);
-  record.dwTimeStamp = static_cast<uint32_t>(time);
+  record.dwTimeStamp = static_cast<uint32_t>(timeGetTime() - EventAge(sdlTimestamp));
   record.dwSequence = static_cast<uint32_t>(++sequence);
   events.push_back(record);
 }

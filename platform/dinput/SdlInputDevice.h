@@ -4,6 +4,7 @@
 // them; everything is guarded by one recursive lock.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <mutex>
 
@@ -33,7 +34,9 @@ class SdlInputDevice : public IDirectInputDevice8A {
   // Forgets held keys, buttons and pending movement.
   virtual void Reset() = 0;
   virtual void OnAcquired(bool acquired) {}
-  void Buffer(DWORD offset, DWORD data, DWORD time);
+  // Keeps the event while buffering, stamped with the time SDL stamped it
+  // (`sdlTimestamp`, SDL's ticks) on the millisecond clock.
+  void Buffer(DWORD offset, DWORD data, uint32_t sdlTimestamp);
   bool Exclusive() const { return (cooperativeFlags & DISCL_EXCLUSIVE) != 0; }
 
  private:

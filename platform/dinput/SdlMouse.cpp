@@ -42,6 +42,7 @@ void SdlMouse::OnEvent(const SDL_Event& event) {
       if (index < 0) break;
       state.rgbButtons[index] = event.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0x00;
       pressed[index] |= state.rgbButtons[index];
+      Buffer(DIMOFS_BUTTON0 + index, state.rgbButtons[index], event.button.timestamp);
       break;
     }
     default:

@@ -3,7 +3,6 @@
 // watched from outside: what its window shows, the scene file it writes
 // and how it ends.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <tinyxml.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -29,24 +27,22 @@
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
 #include "scene/ViewCamera.h"
-#include "tests/e2e/EditorPlaces.h"
+#include "tests/e2e/EditorDriving.h"
 #include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/scene/DemoScene.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using std::chrono::milliseconds;
+using test::Area;
+using test::AreaPixels;
+using test::FileIdentity;
 using test::WindowPixels;
+using test::Xdotool;
 
-const char kEditorTitle[] = "Tessary Editor";
 const char kSaverTitle[] = "Vortane Tessary";
 const milliseconds kStartLimit(90000);
-
-using test::Area;
-using test::ShowsControlPanel;
 
 // The names of every node of the scene file.
 std::multiset<std::string> NodeNames(const std::string& path) {
@@ -161,15 +157,6 @@ PickPlace FindPickPlace(const std::string& workingFolder) {
 // The node editor's name field.
 Area NameField() { return test::EditorWidgetArea("IDNE_NAME"); }
 
-std::vector<uint32_t> AreaPixels(const WindowPixels& pixels, const Area& area) {
-  std::vector<uint32_t> inside;
-  if (pixels.Empty()) return inside;
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    for (int x = area.x; x < area.x + area.width; ++x) inside.push_back(pixels.At(x, y));
-  }
-  return inside;
-}
-
 bool ReadsAsCubeMap(const std::string& path) {
   const std::string bytes = test::ReadFile(path);
   DecodedImage image;
@@ -178,26 +165,15 @@ bool ReadsAsCubeMap(const std::string& path) {
          image.otherFaces.size() == 5;
 }
 
-ino_t FileIdentity(const std::string& path) {
-  struct stat status = {};
-  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
 class EditorEndToEndTest : public testing::Test {
  protected:
   void SetUp() override {
-    work_ = CurrentFolder() + "/work";
-    fs::copy(TESSARY_WORKING_FOLDER, work_, fs::copy_options::recursive);
-    ASSERT_EQ(chdir(work_.c_str()), 0);
+    work_ = test::CopyWorkingFolder();
+    ASSERT_FALSE(work_.empty());
   }
 
-  // xdotool with the arguments; false when it failed.
-  static bool Xdotool(const std::string& arguments) { return system(("xdotool " + arguments).c_str()) == 0; }
   // The pointer over the editor's window at (x, y) of its client area.
-  bool PointAt(int x, int y) {
-    return Xdotool("mousemove --sync --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
-                   std::to_string(y));
-  }
+  bool PointAt(int x, int y) { return test::PointAt(window_, x, y); }
   // What the node editor's name field shows now.
   std::vector<uint32_t> NameShown() { return AreaPixels(test::GrabWindowPixels(window_), nameField_); }
   // Waits until the name field shows something else than `before`: the
@@ -211,12 +187,7 @@ class EditorEndToEndTest : public testing::Test {
         },
         milliseconds(30000));
   }
-  // A press held long enough for the editor's frames to see it down.
-  bool Click() {
-    bool sent = Xdotool("mousedown 1");
-    std::this_thread::sleep_for(milliseconds(1500));
-    return Xdotool("mouseup 1") && sent;
-  }
+  static bool Click() { return test::HeldClick(); }
   // The key struck with another held long enough for the editor's frames to see both.
   bool StrikeHolding(const char* held, const char* key) {
     bool sent = Xdotool(std::string("keydown ") + held) && Xdotool(std::string("key ") + key);
@@ -233,10 +204,8 @@ class EditorEndToEndTest : public testing::Test {
   void StartEditor() {
     nameField_ = NameField();
     ASSERT_GT(nameField_.width, 0);
-    ASSERT_TRUE(editor_.Start(TESSARY_EDITOR, {}));
     WindowPixels seen;
-    ASSERT_TRUE(test::WaitForView(editor_, kEditorTitle, ShowsControlPanel, kStartLimit, &seen));
-    window_ = test::FindTopLevelWindow(kEditorTitle);
+    window_ = test::StartEditor(editor_, &seen);
     ASSERT_NE(window_, 0u);
     EXPECT_EQ(seen.width, 1024);
     EXPECT_EQ(seen.height, 768);

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "platform/system/System.h"
-#include "tests/e2e/EditorPlaces.h"
+#include "tests/e2e/EditorDriving.h"
 #include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
 
@@ -26,14 +26,13 @@ namespace fs = std::filesystem;
 namespace {
 
 using std::chrono::milliseconds;
+using test::Xdotool;
 
 const char kEditorTitle[] = "Tessary Editor";
 const char kChooserTitle[] = "Select Saver INI";
 const char kNoDeviceLine[] = "No audio device could be opened: sounds load and play silently.";
 const milliseconds kStartLimit(90000);
 const milliseconds kExportLimit(180000);
-
-bool Xdotool(const std::string& arguments) { return system(("xdotool " + arguments).c_str()) == 0; }
 
 // The window the top-level window is transient for; 0 when none.
 unsigned long TransientFor(unsigned long window) {
@@ -66,9 +65,8 @@ size_t Occurrences(const std::string& text, const std::string& line) {
 
 TEST(SilentExportEndToEnd, WithoutAnAudioDeviceTheDemoExportsWithItsSounds) {
   ASSERT_EQ(setenv("GSETTINGS_BACKEND", "memory", 1), 0);
-  const std::string work = CurrentFolder() + "/work";
-  fs::copy(TESSARY_WORKING_FOLDER, work, fs::copy_options::recursive);
-  ASSERT_EQ(chdir(work.c_str()), 0);
+  const std::string work = test::CopyWorkingFolder();
+  ASSERT_FALSE(work.empty());
   const test::Area button = test::EditorWidgetArea("IDCP_Export");
   ASSERT_GT(button.width, 0);
   const int exportX = button.x + button.width / 2, exportY = button.y + button.height / 2;
@@ -78,11 +76,8 @@ TEST(SilentExportEndToEnd, WithoutAnAudioDeviceTheDemoExportsWithItsSounds) {
   ASSERT_TRUE(test::WaitForView(editor, kEditorTitle, test::ShowsControlPanel, kStartLimit));
   const unsigned long window = test::FindTopLevelWindow(kEditorTitle);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(Xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(exportX) +
-                      " " + std::to_string(exportY)));
-  ASSERT_TRUE(Xdotool("mousedown 1"));
-  std::this_thread::sleep_for(milliseconds(1500));
-  ASSERT_TRUE(Xdotool("mouseup 1"));
+  ASSERT_TRUE(test::PointAt(window, exportX, exportY));
+  ASSERT_TRUE(test::HeldClick());
   unsigned long chooser = 0;
   ASSERT_TRUE(
       test::WaitFor([&] { return (chooser = test::FindTopLevelWindow(kChooserTitle)) != 0; }, kStartLimit));

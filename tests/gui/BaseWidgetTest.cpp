@@ -285,4 +285,42 @@ TEST(BaseWidget, DeletingASubtreeForgetsItsFocusAndCaptures) {
   }
 }
 
+// A moved widget keeps what it holds and goes on top of its new parent;
+// a move into its own subtree, or to no parent, changes nothing.
+TEST(BaseWidget, AMovedWidgetKeepsItsChildrenAndForgetsItsCaptures) {
+  struct Case {
+    const char* what;
+    std::function<BaseWidget*(Tree&)> target;
+    bool moved;
+  };
+  const Case cases[] = {
+      {"to the root", [](Tree& t) { return &t.root; }, true},
+      {"to its sibling", [](Tree& t) { return t.first; }, true},
+      {"into its own child", [](Tree& t) { return t.inner; }, false},
+      {"onto itself", [](Tree& t) { return t.second; }, false},
+      {"to no parent", [](Tree&) { return nullptr; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tree tree;
+    tree.inner->SetFocused(true);
+    tree.inner->SetCapture(tree.inner);
+    BaseWidget* target = c.target(tree);
+    tree.second->MoveTo(target);
+    EXPECT_EQ(tree.second->GetChild(0), tree.inner);
+    EXPECT_EQ(tree.root.FindById("inner"), tree.inner);
+    if (!c.moved) {
+      EXPECT_EQ(tree.second->GetParent(), tree.window);
+      EXPECT_EQ(tree.window->GetChildCount(), 2);
+      continue;
+    }
+    EXPECT_EQ(tree.second->GetParent(), target);
+    EXPECT_EQ(target->GetChild(target->GetChildCount() - 1), tree.second);
+    EXPECT_EQ(tree.window->IndexOfChild(tree.second), -1);
+    EXPECT_EQ(FocusedWidget, nullptr);
+    EXPECT_EQ(tree.window->capture, nullptr);
+    EXPECT_EQ(tree.root.capture, nullptr);
+  }
+}
+
 }  // namespace

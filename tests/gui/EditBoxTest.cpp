@@ -91,8 +91,8 @@ TEST_F(EditBoxScript, ScriptsGiveTheirTextCaretAndSelection) {
       {"Shift+Home and Shift+End select to either end", 0, "abcdef", "",
        Then({Focus(), {Keys({SDL_SCANCODE_LEFT})}, Shifted({Keys({SDL_SCANCODE_HOME})})}), "abcdef", 0, 5,
        ""},
-      {"Ctrl+V pastes letters into a numeric box unfiltered", 5, "12", "ab",
-       Then({Focus(), Ctrl(SDL_SCANCODE_V)}), "12ab", 4, -1, "ab"},
+      {"Ctrl+V pastes letters into a text box", 0, "12", "ab", Then({Focus(), Ctrl(SDL_SCANCODE_V)}), "12ab",
+       4, -1, "ab"},
       {"Shift+Insert pastes at the caret", 0, "ad", "bc",
        Then({Focus(), {Keys({SDL_SCANCODE_LEFT})}, Shifted({Keys({SDL_SCANCODE_INSERT})})}), "abcd", 3, -1,
        "bc"},
@@ -138,6 +138,43 @@ TEST_F(EditBoxScript, ScriptsGiveTheirTextCaretAndSelection) {
     EXPECT_EQ(box->anchor, c.anchor);
     EXPECT_EQ(Clipboard(), c.endClipboard);
     EXPECT_EQ(FocusedWidget, box);
+  }
+}
+
+// A numeric box takes a paste only as typing would have taken it; a refused
+// paste leaves the text and the caret as they were.
+TEST_F(EditBoxScript, APasteIntoANumericBoxTakesOnlyWhatTypingCould) {
+  struct Case {
+    const char* what;
+    int style;
+    std::string text, clipboard;
+    int lefts;  // caret moves before the paste
+    std::string endText;
+    int caret;
+  };
+  const Case cases[] = {
+      {"a decimal into an empty signed decimal", 2, "", "-2.5", 0, "-2.5", 4},
+      {"nan", 2, "", "nan", 0, "", 0},
+      {"infinity", 2, "1", "inf", 0, "1", 1},
+      {"an exponent", 2, "", "1e5", 0, "", 0},
+      {"a second point", 2, "1.5", "2.5", 0, "1.5", 3},
+      {"a minus into a text that is not empty", 2, "5", "-1", 1, "5", 0},
+      {"blanks around the number are left out", 2, "", " 3.25\n", 0, "3.25", 4},
+      {"digits at the caret", 3, "19", "00", 1, "1009", 3},
+      {"a point into a signed integer", 3, "", "2.0", 0, "", 0},
+      {"a minus into an unsigned decimal", 4, "", "-1", 0, "", 0},
+      {"unsigned integer takes digits", 5, "", "42", 0, "42", 2},
+      {"letters into an unsigned integer", 5, "12", "ab", 0, "12", 2},
+      {"any text takes blanks and letters", 0, "", " nan ", 0, " nan ", 5},
+  };
+  EditBox* box = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetClipboardText(c.clipboard.c_str());
+    RunScript([&] { box = Build(c.style, c.text); },
+              Then({Focus(), Times(c.lefts, Keys({SDL_SCANCODE_LEFT})), Ctrl(SDL_SCANCODE_V)}));
+    EXPECT_EQ(std::string(box->GetText()), c.endText);
+    EXPECT_EQ(box->caret, c.caret);
   }
 }
 

@@ -19,7 +19,21 @@ using test::ProbeWidget;
 
 HWND const kWindow = reinterpret_cast<HWND>(0x1);
 
-enum Change { kNone, kLeftDown, kLeftUp, kRightDown, kRightUp, kBothDown };
+// kClick is a left press and release within one step, kTwoClicks and
+// kThreeClicks as many such clicks in one step; kUpAndDown lets a held left
+// button go and presses it again within one step.
+enum Change {
+  kNone,
+  kLeftDown,
+  kLeftUp,
+  kRightDown,
+  kRightUp,
+  kBothDown,
+  kClick,
+  kTwoClicks,
+  kThreeClicks,
+  kUpAndDown
+};
 
 void PushButton(Uint32 type, Uint8 button) {
   SDL_Event event{};
@@ -45,8 +59,14 @@ void PushKey(SDL_Scancode key) {
 void Push(Change change) {
   if (change == kLeftDown || change == kBothDown) PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
   if (change == kRightDown || change == kBothDown) PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-  if (change == kLeftUp) PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  if (change == kLeftUp || change == kUpAndDown) PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  if (change == kUpAndDown) PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
   if (change == kRightUp) PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+  const int clicks = change == kClick ? 1 : change == kTwoClicks ? 2 : change == kThreeClicks ? 3 : 0;
+  for (int i = 0; i < clicks; ++i) {
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  }
 }
 
 class GuiRootInput : public ::testing::Test {
@@ -65,10 +85,11 @@ class GuiRootInput : public ::testing::Test {
     g_GuiListener.target = nullptr;
   }
 
-  // One frame: the events, the polls, then the GUI's two input steps.
+  // One frame `milliseconds` after the last: its events arrive, then the
+  // polls and the GUI's two input steps.
   void Step(Change change, uint64_t milliseconds = 50) {
-    Push(change);
     now += milliseconds;
+    Push(change);
     g_InputDevice.PollKeyboard();
     g_InputDevice.PollMouse();
     root.UpdateInput(pointer, true);
@@ -129,6 +150,26 @@ TEST_F(GuiRootInput, ButtonScriptsGiveTheirHandlerCalls) {
        {4, 5, 6, 0},
        {"probe:rdown", "probe:rup"}},
       {"both at once: the left wins", {{kBothDown, 50}, {kNone, 50}}, {1, 2}, {"probe:down"}},
+      {"at three frames a second, a click in each of two frames is a double click",
+       {{kClick, 333}, {kClick, 333}, {kNone, 333}},
+       {1, 7, 0},
+       {"probe:down", "probe:up", "probe:double"}},
+      {"a press in the frame after a held one: released, then counted as the second click",
+       {{kLeftDown, 200}, {kNone, 200}, {kUpAndDown, 200}, {kNone, 200}, {kLeftUp, 200}},
+       {1, 2, 7, 0, 0},
+       {"probe:down", "probe:up", "probe:double"}},
+      {"two clicks within one slow frame: press, release, double click",
+       {{kTwoClicks, 400}, {kNone, 400}},
+       {7, 0},
+       {"probe:down", "probe:up", "probe:double"}},
+      {"three clicks within one frame: press, double, triple",
+       {{kThreeClicks, 400}, {kNone, 400}},
+       {8, 0},
+       {"probe:down", "probe:up", "probe:double", "probe:triple"}},
+      {"clicks in frames further apart than the double-click time are two presses",
+       {{kClick, 600}, {kClick, 600}, {kNone, 600}},
+       {1, 1, 0},
+       {"probe:down", "probe:up", "probe:down", "probe:up"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

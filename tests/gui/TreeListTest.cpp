@@ -207,6 +207,14 @@ TEST_F(TreeScript, MouseScriptsGiveTheirEventsAndEndWithTheirTree) {
        true,
        "A:=0",
        0},
+      {"a press on the box of the selected folder opens it and reports 10 all the same",
+       kClosed,
+       {Press(150, RowY(0), {"tree:10"}), Release(150, RowY(0)), Press(106, RowY(0), {"tree:10"}),
+        Release(106, RowY(0))},
+       kStart,
+       true,
+       "A:=0",
+       0},
       {"a press on its name selects it and leaves it closed",
        kClosed,
        {Press(150, RowY(0), {"tree:10"}), Release(150, RowY(0))},
@@ -330,6 +338,19 @@ TEST_F(TreeScript, APressOnTheShownScrollBarSelectsNothing) {
   ScrollBar* bar = ScrollBar::EmbeddedIn(tree);
   ASSERT_TRUE(bar->IsVisible());
   EXPECT_EQ(bar->GetValue(), 1);
+  EXPECT_EQ(Selected(), ":=0");
+}
+
+// Three quick clicks on the down arrow: a press, a double and a triple
+// click, each a step down and none a double click on the tree.
+TEST_F(TreeScript, QuickClicksOnTheScrollArrowScrollAndAreNoDoubleClick) {
+  RunScript(
+      [&] {
+        Build();
+        for (int i = 0; i < 20; ++i) root.AddEntryById("tree", "", ("z" + std::to_string(i)).c_str(), i);
+      },
+      {Press(290, 290), Release(290, 290), DoubleClick(290, 290), DoubleClick(290, 290)});
+  EXPECT_EQ(ScrollBar::EmbeddedIn(tree)->GetValue(), 3);
   EXPECT_EQ(Selected(), ":=0");
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/assets/PostStage.h"
+#include "engine/render/RenderDevice.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeGfx.h"
 #include "scene/NodeTypeRegistry.h"
-#include "engine/assets/PostStage.h"
 #include "scene/RenderQueue.h"
 #include "scene/SceneManager.h"
 #include "scene/SceneState.h"
@@ -147,13 +149,20 @@ TEST_F(SceneManagerTest, PlayAppliesStartFlagsAndStopRestoresTheCamera) {
   lamp->ActiveOnStartUp = true;
   ViewCamera::xc = 1;
   ViewCamera::betta = 15;
+  g_RenderDevice.SetPerspective(45.0f, 0.05f, 300.0f);
+  D3DXMATRIX editorProjection;
+  g_RenderDevice.GetProjectionMatrix(editorProjection);
   scene.StartPlay();
   EXPECT_TRUE(IsScenePlaying());
   EXPECT_FALSE(lamp->IsVisible());
   EXPECT_TRUE(lamp->IsActive());
   ViewCamera::xc = 99;
   ViewCamera::betta = -40;
+  g_RenderDevice.SetPerspective(20.0f, 0.05f, 10000.0f);  // a show camera's lens
   scene.StopPlay();
+  D3DXMATRIX projection;
+  g_RenderDevice.GetProjectionMatrix(projection);
+  EXPECT_EQ(0, memcmp(&projection, &editorProjection, sizeof projection)) << "the editor's lens is back";
   EXPECT_FALSE(IsScenePlaying());
   EXPECT_TRUE(lamp->IsVisible());
   EXPECT_FALSE(lamp->IsActive());

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/input/InputDevice.h"
 #include "tests/support/KeyEvents.h"
 #include "tests/support/TestSupport.h"
@@ -113,6 +115,58 @@ TEST_F(InputDeviceTest, MouseMovementWheelAndButtonsOfTheLastPoll) {
   EXPECT_TRUE(input.IsMouseButtonDown(0));
 }
 
+// Clicks quicker than the polls: every press of the poll is there, oldest
+// first, at the time it arrived; a held button makes no new press.
+TEST_F(InputDeviceTest, ThePressesOfAPollComeWithTheTimesTheyArrived) {
+  uint64_t now = 5000;
+  SetClockSource([&now] { return now; }, 500);
+  struct Push {
+    uint64_t at;
+    Uint8 button;
+    bool down;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Push> pushes;
+    std::vector<uint32_t> leftPresses;
+    int rightPresses;
+  };
+  const Case cases[] = {
+      {"two clicks between two polls",
+       {{5010, SDL_BUTTON_LEFT, true},
+        {5030, SDL_BUTTON_LEFT, false},
+        {5120, SDL_BUTTON_LEFT, true},
+        {5150, SDL_BUTTON_LEFT, false}},
+       {5010, 5120},
+       0},
+      {"the left button held: no press", {}, {}, 0},
+      {"a release and a right press",
+       {{5300, SDL_BUTTON_LEFT, false}, {5310, SDL_BUTTON_RIGHT, true}},
+       {},
+       1},
+      {"a left press while the right is held", {{5400, SDL_BUTTON_LEFT, true}}, {5400}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Push& push : c.pushes) {
+      now = push.at;
+      SDL_Event event{};
+      event.type = push.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      event.button.button = push.button;
+      SDL_PushEvent(&event);
+    }
+    now += 200;
+    Poll();
+    uint32_t times[InputDevice::kEventCapacity] = {};
+    const int count = input.GetMouseButtonPresses(0, times, InputDevice::kEventCapacity);
+    EXPECT_EQ(std::vector<uint32_t>(times, times + count), c.leftPresses);
+    EXPECT_EQ(input.GetMouseButtonPresses(1, times, InputDevice::kEventCapacity), c.rightPresses);
+    EXPECT_EQ(input.GetMouseButtonPresses(4, times, InputDevice::kEventCapacity), 0);
+  }
+  EXPECT_EQ(input.GetMouseButtonPresses(0, nullptr, 0), 0) << "no room, no press";
+  SetClockSource(nullptr, 0);
+}
+
 // While the window is in the background the devices cannot be acquired
 // again: the polls then read nothing, not the last frame's input.
 TEST_F(InputDeviceTest, FailedPollReadsAsNoInputUntilTheFocusReturns) {
@@ -152,6 +206,8 @@ TEST(InputDeviceWithoutInit, AnswersNothing) {
   EXPECT_EQ(input.GetMouseDeltaY(), 0.0f);
   EXPECT_EQ(input.GetMouseWheel(), 0.0f);
   EXPECT_FALSE(input.IsMouseButtonDown(0));
+  uint32_t times[1];
+  EXPECT_EQ(input.GetMouseButtonPresses(0, times, 1), 0);
   input.Release();
 }
 

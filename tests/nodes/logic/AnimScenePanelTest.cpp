@@ -64,11 +64,16 @@ TEST_F(AnimScenePanel, OpeningShowsBothWindowsWithAMarkPerKey) {
   EXPECT_TRUE(g_GuiRoot.IsVisibleById("IDD_ANIMSCENETRACK"));
   EXPECT_EQ(g_GuiRoot.GetRangeById("IDAS_TimeLine"), 100);
   EXPECT_EQ(timeline->Marks, (std::vector<int>{0, 30, 60}));
-  BaseWidget* area = g_GuiRoot.FindWidget(NodePanelParentId);
+  // The timeline sits on the GUI screen at x 0, its bottom on the screen's
+  // bottom, with its widgets, outside the node editor it was loaded into.
   BaseWidget* window = g_GuiRoot.FindWidget("IDD_ANIMSCENETRACK");
-  EXPECT_FLOAT_EQ(window->GetX(), 0);
-  EXPECT_FLOAT_EQ(window->GetY() + window->GetHeight(),
-                  area->GetHeight() - area->marginTop - area->marginBottom);
+  EXPECT_EQ(window->GetParent(), &g_GuiRoot);
+  float x = -1, y = -1;
+  window->GetAbsPos(x, y);
+  EXPECT_FLOAT_EQ(x, 0);
+  EXPECT_FLOAT_EQ(y + window->GetHeight(), g_GuiRoot.skin.ScreenHeight());
+  EXPECT_EQ(timeline, g_GuiRoot.FindWidget("IDAS_TimeLine"));
+  EXPECT_TRUE(window->FindById("IDAS_TimeLine"));
   scene->OpenPanel(0);
   EXPECT_FALSE(g_GuiRoot.IsVisibleById("IDD_AnimScene"));
   EXPECT_FALSE(g_GuiRoot.IsVisibleById("IDD_ANIMSCENETRACK"));

@@ -58,13 +58,15 @@ class Clock2DTest : public test::ScreenNodeDevice {
     return EndFrame();
   }
 
-  // The backdrop and its side bars on a screen of that shape: the colours
-  // near the left edge, in the middle and near the right edge.
-  void ExpectBackdrop(UINT width, UINT height, float share, uint32_t left, uint32_t middle, uint32_t right) {
+  // The backdrop and its side bars (with or without a tiled picture) on a
+  // screen of that shape: the colours near the left edge, in the middle and
+  // near the right edge.
+  void ExpectBackdrop(UINT width, UINT height, float share, uint32_t left, uint32_t middle, uint32_t right,
+                      bool tiled = true) {
     StartClockScreen(width, height);
     Clock2D* clock = Make<Clock2D>();
     Name(clock->Back_Tex, "Back.bmp");
-    Name(clock->Tiled_Back_Tex, "Sides.bmp");
+    if (tiled) Name(clock->Tiled_Back_Tex, "Sides.bmp");
     clock->ApplyProperties();
     EXPECT_FLOAT_EQ(share, Clock2D::FourByThreeShare());
     const std::vector<uint32_t> frame = Frame(clock);
@@ -84,6 +86,11 @@ class Clock2DTest : public test::ScreenNodeDevice {
 // picture's right half.
 TEST_F(Clock2DTest, OnSixteenByNineTheSideBarsShowTheTiledPictureMirrored) {
   ExpectBackdrop(128, 72, 0.75f, kRed, kGreen, kBlue);
+}
+
+// Without a tiled picture the bars are drawn untextured: white.
+TEST_F(Clock2DTest, WithOnlyTheBackdropTheSideBarsAreWhite) {
+  ExpectBackdrop(128, 72, 0.75f, kWhite, kGreen, kWhite, false);
 }
 
 // The side bars lie off screen.

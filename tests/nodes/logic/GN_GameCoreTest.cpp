@@ -247,6 +247,73 @@ TEST(GN_Tiled_LineCells, EachColumnWrapsRoundTheLine) {
   DestroyNode(line);
 }
 
+// The cursor over the line as the editor's camera sees it from above: the
+// cell under it is the hover cell, and with a tile chosen and the left
+// button down it takes that tile.
+TEST_F(GN_GameCoreTest, TheCursorHoversAndPaintsTheCellUnderIt) {
+  SetPlaying(false);
+  GN_Tiled_Line* line = AddLine("Line", "Red.tga", {-1, -1, -1});
+  line->tiles.push_back(line->tiles[0]);
+  line->Scale = 2.0f;
+  line->SetPosition(-3.0f, 0.0f, 1.0f);  // cells from x -3, -1 and 1 to 3, z 1 to 3
+  D3DXMATRIX projection;
+  D3DXMatrixPerspectiveFovLH(&projection, 60.0f * DegreesToRadiansFactor, 1.0f, 0.05f, 100.0f);
+  g_RenderDevice.SetProjectionMatrix(projection);
+  // Where a point of the ground shows, as fractions of the view, y downwards.
+  auto cursorAt = [&](float x, float z) {
+    D3DXMATRIX view;
+    g_RenderDevice.GetViewMatrix(view);
+    D3DXVECTOR4 clip;
+    const D3DXVECTOR3 point(x, 0.0f, z);
+    const D3DXMATRIX toClip = view * projection;
+    D3DXVec3Transform(&clip, &point, &toClip);
+    MouseStep step = {};
+    step.x = (clip.x / clip.w + 1.0f) / 2.0f;
+    step.y = (1.0f - clip.y / clip.w) / 2.0f;
+    return step;
+  };
+  enum Eye { kAbove, kBelowLookingDown };
+  struct Case {
+    const char* what;
+    Eye eye;
+    float x, z;
+    bool tiles;
+    int selected;
+    bool pressed;
+    int hover;
+    std::vector<int> cells;
+  } cases[] = {
+      {"over the first cell", kAbove, -2.0f, 2.0f, true, -1, false, 0, {-1, -1, -1}},
+      {"over the last cell", kAbove, 2.5f, 1.2f, true, -1, false, 2, {-1, -1, -1}},
+      {"pressed with a tile chosen: painted", kAbove, 0.0f, 2.0f, true, 1, true, 1, {-1, 1, -1}},
+      {"pressed without a tile chosen", kAbove, 0.0f, 2.0f, true, -1, true, 1, {-1, -1, -1}},
+      {"a tile chosen, not pressed", kAbove, -2.0f, 2.0f, true, 0, false, 0, {-1, -1, -1}},
+      {"beside the line", kAbove, 4.0f, 2.0f, true, 0, true, -1, {-1, -1, -1}},
+      {"in front of the line", kAbove, 0.0f, 0.5f, true, 0, true, -1, {-1, -1, -1}},
+      {"a line without tiles", kAbove, 0.0f, 2.0f, false, 0, true, -1, {-1, -1, -1}},
+      {"the line behind the eye", kBelowLookingDown, 0.0f, 0.0f, true, 0, true, -1, {-1, -1, -1}},
+  };
+  const std::vector<TileEntry> tiles = line->tiles;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float eyeY = c.eye == kAbove ? 8.0f : -2.0f;
+    D3DXMATRIX view;
+    BuildLookAtMatrix(view, D3DXVECTOR3(0, eyeY, 2), D3DXVECTOR3(0, eyeY - 1, 2), D3DXVECTOR3(0, 0, 1));
+    g_RenderDevice.SetViewMatrix(view);
+    // Below the line the cursor is taken at the middle, where the ray's line
+    // (not the ray) meets the middle cell.
+    MouseStep step = c.eye == kAbove ? cursorAt(c.x, c.z) : MouseStep{0.5f, 0.5f, 0, 0, {0, 0, 0}};
+    line->tileLine = {-1, -1, -1};
+    line->tiles = c.tiles ? tiles : std::vector<TileEntry>();
+    line->selectedTile = c.selected;
+    step.buttons[0] = c.pressed;
+    line->OnEditorMouse(step);
+    EXPECT_EQ(line->hoverCell, c.hover);
+    EXPECT_EQ(line->tileLine, c.cells);
+  }
+  line->tiles = tiles;
+}
+
 // "Lenght" is kept to 0..4096 cells; the tiles and cells read back as saved,
 // cells naming no tile included.
 TEST_F(GN_GameCoreTest, ATiledLineSavesAndLoadsBack) {

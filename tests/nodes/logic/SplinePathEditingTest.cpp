@@ -2,6 +2,7 @@
 // mouse on them (SDL events through the input device).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "scene/TransformGizmo.h"
 #include "scene/ViewCamera.h"
 #include "tests/support/EditorInputEvents.h"
+#include "tests/support/ScreenNodeDevice.h"
 
 namespace {
 
@@ -130,6 +132,17 @@ TEST(SplinePathEditing, DeletingKeysAndClosingTheLoopKeepThePathWhole) {
     EXPECT_FLOAT_EQ(test.secondKeyX, path.points[std::min(3, path.recordCount - 1)].x) << test.name;
     EXPECT_EQ(test.looped, path.Loped) << test.name;
     EXPECT_EQ((path.recordCount - 1) / 3, path.SegmentCount()) << test.name;
+  }
+
+  // A hand-edited path of 2 or 3 records has no three to give: deleting
+  // key 0 is refused, so it stays to be selected and added to.
+  for (int records : {2, 3}) {
+    SplinePath path = Straight(1);
+    path.recordCount = records;
+    path.selectedRecord = 0;
+    path.DeleteSelectedPoint();
+    EXPECT_EQ(records, path.recordCount) << records << " records";
+    EXPECT_EQ(0, path.selectedRecord) << records << " records";
   }
 
   // Key 0 of a looped path: the closing key moves onto the new key 0, its
@@ -285,6 +298,86 @@ TEST(SplinePathEditing, APickTakesWhatLiesNearestTheCamera) {
 }
 
 // A camera track's keys and mouse, its path moved 100 along x by the gizmo.
+// The path's editor drawing read back on the offscreen device: the curve as
+// a white line, a sphere on each key (the selected one in its own colour),
+// on each handle whose key does not generate its handles, and on a key's
+// tangent point; seen from 40 units in front through a 30-degree view.
+class SplinePathDrawing : public test::ScreenNodeDevice {
+ protected:
+  void SetUp() override {
+    StartScreen(kSize, kSize);
+    g_RenderDevice.SetCamera(D3DXVECTOR3(0, 0, -40), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 30.0f * 3.14159265f / 180.0f, 1.0f, 0.5f, 100.0f);
+    g_RenderDevice.SetProjectionMatrix(projection);
+  }
+  // The pixel where a point of the world shows.
+  static uint32_t PixelAt(const std::vector<uint32_t>& frame, const D3DXVECTOR3& point) {
+    D3DXMATRIX view, projection;
+    g_RenderDevice.GetViewMatrix(view);
+    g_RenderDevice.GetProjectionMatrix(projection);
+    const D3DXMATRIX toClip = view * projection;
+    D3DXVECTOR4 clip;
+    D3DXVec3Transform(&clip, &point, &toClip);
+    const int x = static_cast<int>((clip.x / clip.w + 1) / 2 * kSize);
+    const int y = static_cast<int>((1 - clip.y / clip.w) / 2 * kSize);
+    return frame[static_cast<size_t>(y) * kSize + x];
+  }
+  static int Red(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
+  static int Green(uint32_t pixel) { return (pixel >> 8) & 0xFF; }
+  static int Blue(uint32_t pixel) { return pixel & 0xFF; }
+  static constexpr UINT kSize = 256;
+};
+
+TEST_F(SplinePathDrawing, TheCurveAndTheMarkersOfKeysHandlesAndTangentPoints) {
+  SplinePath path;
+  path.recordCount = 4;
+  const float xs[4] = {-8, -3, 3, 8};
+  for (int i = 0; i < 4; ++i) path.points[i].x = xs[i];
+  path.points[0].UseTPoint = true;
+  path.points[0].tx = -8;
+  path.points[0].ty = 5;
+  path.points[3].autoGenTangent = true;  // the handle arriving at key 1 is its own
+  path.selectedRecord = 0;
+  path.Rebuild();
+  BeginFrame(0xFF000000);
+  path.Draw();
+  const std::vector<uint32_t> frame = EndFrame();
+  enum Colour { kMagenta, kCyan, kGreen, kRed };
+  struct Case {
+    const char* what;
+    D3DXVECTOR3 at;
+    Colour colour;
+  } cases[] = {
+      {"the selected key 0", {-8, 0, 0}, kMagenta},
+      {"key 1", {8, 0, 0}, kCyan},
+      {"the handle leaving key 0", {-3, 0, 0}, kGreen},
+      {"key 0's tangent point", {-8, 5, 0}, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Off the lines through the markers, on a sphere about 1 unit round,
+    // shaded facet by facet: a channel of the colour shows well above the
+    // others.
+    const uint32_t pixel = PixelAt(frame, c.at + D3DXVECTOR3(0.5f, 0.5f, 0));
+    const bool red = Red(pixel) > 60, green = Green(pixel) > 60, blue = Blue(pixel) > 60;
+    EXPECT_LT(std::min({Red(pixel), Green(pixel), Blue(pixel)}), 30) << std::hex << pixel;
+    EXPECT_EQ(red, c.colour == kMagenta || c.colour == kRed) << std::hex << pixel;
+    EXPECT_EQ(green, c.colour == kCyan || c.colour == kGreen) << std::hex << pixel;
+    EXPECT_EQ(blue, c.colour == kMagenta || c.colour == kCyan) << std::hex << pixel;
+  }
+  const D3DXVECTOR3 generated(path.points[2].x, path.points[2].y, path.points[2].z);
+  const uint32_t handle = PixelAt(frame, generated + D3DXVECTOR3(0.5f, 0.5f, 0));
+  EXPECT_FALSE(Green(handle) > 60 && Red(handle) < 30)
+      << "no marker on a generated handle: " << std::hex << handle;
+  bool line = false;
+  for (int y = -1; y <= 1; ++y) {
+    const uint32_t pixel = PixelAt(frame, D3DXVECTOR3(0, y * 0.05f, 0));
+    line = line || (Red(pixel) > 200 && Green(pixel) > 200 && Blue(pixel) > 200);
+  }
+  EXPECT_TRUE(line) << "the curve between the keys, white";
+}
+
 class PathOwnerEditing : public testing::Test {
  protected:
   void SetUp() override {

@@ -40,7 +40,7 @@ class FlareSceneDevice : public ScreenNodeDevice {
   static void ProvideMeshes() {
     const std::string folder = CurrentFolder() + "/Data/Editor/Meshes/";
     ASSERT_TRUE(CreateFolders(folder));
-    for (const char* mesh : {"Sphere.EMD", "arrow.EMD"})
+    for (const char* mesh : {"Sphere.EMD", "arrow.EMD", "arrow_z.EMD"})
       WriteFile(folder + mesh, ReadFile(std::string(MARKER_MESHES) + "/" + mesh));
   }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/EmdMesh.h"
+#include "nodes/objects/DirectionLight.h"
 #include "nodes/objects/Flare.h"
 #include "nodes/objects/Sun.h"
 #include "scene/NodeTypeRegistry.h"
@@ -70,7 +73,73 @@ TEST_F(FlareTest, GeometryOfTheCoronaAndTheChain) {
       EXPECT_EQ(0xFFu, element.colour >> 24) << c.name;
     }
   }
-  EXPECT_FLOAT_EQ(0.825f, 0.75f * 1.1f);
+}
+
+// Each type's occlusion mesh where it measures: the Flare's 1.1 high at its
+// position, the Sun's 25 high at the eye plus its direction.
+TEST_F(FlareTest, TheOcclusionMeshStandsAtTheSourceAtTheTypesHeight) {
+  ProvideMeshes();
+  ViewCamera::xc = 1.0f;
+  ViewCamera::yc = 2.0f;
+  Flare* flare = MakeFlare(0.0f, 0.0f, 10.0f);
+  Sun* sun = Make<Sun>();
+  D3DXMatrixRotationX(&sun->rotation, kPi / 2);  // +Y turned to +Z
+  struct Case {
+    const char* type;
+    LensFlare* node;
+    float height;
+    D3DXVECTOR3 at;
+  } cases[] = {
+      {"Flare", flare, 1.1f, {0.0f, 0.0f, 10.0f}},
+      {"Sun", sun, 25.0f, {1.0f, 2.0f, Sun::Distance}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Frame(0, 0, 0, 0, c.node);
+    EmdMesh* mesh = g_ModelManager.GetMesh(c.node->marker.handle);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NEAR(c.height, mesh->scaledBoxMax.y - mesh->scaledBoxMin.y, 1e-3f);
+    EXPECT_NEAR(c.at.x, mesh->position.x, 1e-3f);
+    EXPECT_NEAR(c.at.y, mesh->position.y, 1e-3f);
+    EXPECT_NEAR(c.at.z, mesh->position.z, 1e-3f);
+  }
+}
+
+// Turned a quarter about X, only a DirectionLight turns its editor and pick
+// box with it; the Sun's box stays the mesh's own, as a Flare's does.
+TEST_F(FlareTest, OnlyADirectionLightsPickBoxTurnsWithIt) {
+  ProvideMeshes();
+  SetPlaying(false);
+  struct Case {
+    const char* type;
+    std::function<SceneNode*()> make;
+    bool turnsBox;
+  } cases[] = {
+      {"Sun", [this] { return Make<Sun>(); }, false},
+      {"DirectionLight", [this] { return Make<DirectionLight>(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SceneNode* straight = c.make();
+    SceneNode* turned = c.make();
+    D3DXMatrixRotationX(&turned->rotation, kPi / 2);
+    for (SceneNode* node : {straight, turned}) {
+      node->Update(0.0f, SceneManager::UpdateCode);
+      node->Update(0.0f, SceneManager::UpdateCode);
+    }
+    const BoundingBox& a = straight->box;
+    const BoundingBox& b = turned->box;
+    ASSERT_GT(std::fabs((a.maxY - a.minY) - (a.maxZ - a.minZ)), 0.1f) << "a mesh as tall as deep";
+    if (c.turnsBox) {
+      EXPECT_NEAR(a.maxY - a.minY, b.maxZ - b.minZ, 1e-3f);
+      EXPECT_NEAR(a.maxZ - a.minZ, b.maxY - b.minY, 1e-3f);
+    } else {
+      EXPECT_NEAR(a.maxY, b.maxY, 1e-4f);
+      EXPECT_NEAR(a.minY, b.minY, 1e-4f);
+      EXPECT_NEAR(a.maxZ, b.maxZ, 1e-4f);
+      EXPECT_NEAR(a.minZ, b.minZ, 1e-4f);
+    }
+  }
 }
 
 // "lens_pow" 0 leaves the corona; an over-bright power stays white instead of

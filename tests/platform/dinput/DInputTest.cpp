@@ -228,6 +228,50 @@ TEST_F(DInputTest, AClickBetweenTwoReadsIsReadOnce) {
   }
 }
 
+// Buffered, the mouse keeps its button changes (not its movement) with the
+// time each arrived on the millisecond clock.
+TEST_F(DInputTest, BufferedMouseKeepsItsButtonsWithTheirTimes) {
+  MakeMouse();
+  DIPROPDWORD property{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 16};
+  ASSERT_EQ(mouse->SetProperty(DIPROP_BUFFERSIZE, &property.diph), DI_OK);
+  uint64_t now = 70000;
+  SetClockSource([&now] { return now; }, 500);
+  struct Push {
+    uint64_t at;
+    Uint32 type;
+    Uint8 button;
+  };
+  const Push pushes[] = {{70010, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT},
+                         {70020, SDL_MOUSEMOTION, 0},
+                         {70030, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT},
+                         {70040, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT},
+                         {70050, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1}};
+  for (const Push& push : pushes) {
+    now = push.at;
+    SDL_Event event{};
+    event.type = push.type;
+    event.button.button = push.button;
+    SDL_PushEvent(&event);
+  }
+  SetClockSource(nullptr, 0);
+  struct Expected {
+    DWORD offset, data, time;
+  };
+  const Expected expected[] = {{DIMOFS_BUTTON0, 0x80, 70010},
+                               {DIMOFS_BUTTON0, 0x00, 70030},
+                               {DIMOFS_BUTTON1, 0x80, 70040},
+                               {DIMOFS_BUTTON3, 0x80, 70050}};
+  DIDEVICEOBJECTDATA events[16];
+  DWORD count = 16;
+  ASSERT_EQ(mouse->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), events, &count, 0), DI_OK);
+  ASSERT_EQ(count, 4u);
+  for (DWORD i = 0; i < count; ++i) {
+    EXPECT_EQ(events[i].dwOfs, expected[i].offset) << i;
+    EXPECT_EQ(events[i].dwData & 0x80, expected[i].data) << i;
+    EXPECT_EQ(events[i].dwTimeStamp, expected[i].time) << i;
+  }
+}
+
 TEST_F(DInputTest, RejectsWhatDoesNotFit) {
   void* object = nullptr;
   EXPECT_EQ(DirectInput8Create(nullptr, 0x0700, IID_IDirectInput8A, &object, nullptr), DIERR_INVALIDPARAM);

@@ -1,0 +1,52 @@
+// What the editor's end-to-end tests share to drive the built editor as a
+// person does: the staged working folder copied for it, real X input through
+// xdotool, and what shows that it is up and that a file was written.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/SaverProcess.h"
+#include "tests/support/WindowPixels.h"
+
+namespace test {
+
+// A rectangle of the editor's client area, in pixels.
+struct Area {
+  int x, y, width, height;
+};
+// The pixels of the area, row by row; empty for an empty grab.
+std::vector<uint32_t> AreaPixels(const WindowPixels& pixels, const Area& area);
+
+// The editor's windows laid out here (in the working folder) as the editor
+// lays them out on its 1024 x 768 screen.
+void LayOutEditorWindows();
+// The widget's place in the pixels of the client area, once the windows are
+// laid out; all 0 when there is no such widget.
+Area WidgetArea(const char* widgetId);
+// The windows laid out, then the widget's place.
+Area EditorWidgetArea(const char* widgetId);
+// The control panel's title bar runs along the top of the window, blue.
+bool ShowsControlPanel(const WindowPixels& pixels);
+
+// The staged working folder copied to "work" in the current folder, which
+// it then becomes; its path.
+std::string CopyWorkingFolder();
+// xdotool with the arguments; false when it failed.
+bool Xdotool(const std::string& arguments);
+// The pointer over the X11 window at (x, y) of its client area.
+bool PointAt(unsigned long window, int x, int y);
+// A left press held long enough for the editor's frames to see it down.
+bool HeldClick();
+// The built editor started in the current folder, up once its window shows
+// the control panel: the window's id, 0 when it did not come up; the
+// window as it showed then goes to `seen`.
+unsigned long StartEditor(SaverProcess& editor, WindowPixels* seen);
+// The file's inode (0 without the file): a save writes a new file over the
+// old one.
+ino_t FileIdentity(const std::string& path);
+
+}  // namespace test
