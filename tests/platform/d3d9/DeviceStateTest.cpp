@@ -135,6 +135,36 @@ TEST_F(DeviceTest, BufferContentsAreTakenAtDrawTime) {
   buffer->Release();
 }
 
+// Vertex counts that pass 32 bits (or what one OpenGL draw takes) are refused
+// rather than wrapped round to a few vertices that fit the buffer.
+TEST_F(DeviceTest, DrawsWhoseVertexCountsPassThirtyTwoBitsAreRefused) {
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  ASSERT_EQ(device_->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, test::kScreenFvf, D3DPOOL_MANAGED,
+                                        &buffer, nullptr),
+            D3D_OK);
+  device_->SetFVF(test::kScreenFvf);
+  const ScreenVertex quad[4] = {};
+  struct Case {
+    D3DPRIMITIVETYPE type;
+    UINT start, count;  // wrapped to 2, 2, 0, 0 and 1 vertices, or 3 from vertex 2^32 - 2
+  };
+  const Case cases[] = {
+      {D3DPT_LINELIST, 0, 0x80000001u},    {D3DPT_TRIANGLELIST, 0, 0x55555556u},
+      {D3DPT_LINESTRIP, 0, 0xFFFFFFFFu},   {D3DPT_TRIANGLESTRIP, 0, 0xFFFFFFFEu},
+      {D3DPT_TRIANGLEFAN, 0, 0xFFFFFFFFu}, {D3DPT_TRIANGLELIST, 0xFFFFFFFEu, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " from " << c.start << ", " << c.count);
+    device_->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+    EXPECT_EQ(device_->DrawPrimitive(c.type, c.start, c.count), D3DERR_INVALIDCALL);
+    if (c.start == 0) {
+      EXPECT_EQ(device_->DrawPrimitiveUP(c.type, c.count, quad, sizeof(ScreenVertex)), D3DERR_INVALIDCALL);
+    }
+  }
+  device_->SetStreamSource(0, nullptr, 0, 0);
+  buffer->Release();
+}
+
 // An FVF describing more than the stride (XYZ | DIFFUSE | TEX1 at 16 bytes)
 // still draws its positions and colours.
 TEST_F(DeviceTest, StrideShorterThanTheFormatIsTolerated) {
