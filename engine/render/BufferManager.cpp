@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/render/MeshVertex.h"
@@ -16,6 +17,15 @@ namespace {
 
 const UINT QuadVertexCount = 4;
 const UINT BatchQuadVertexCount = 6;
+const UINT IndexSize = 2;
+
+// The bytes of `count` elements of `size` bytes, or 0 when the count is not
+// positive or the bytes do not fit the device's 32-bit lengths.
+UINT BufferBytes(int count, UINT size) {
+  if (count <= 0) return 0;
+  const uint64_t bytes = uint64_t(count) * size;
+  return bytes <= UINT32_MAX ? static_cast<UINT>(bytes) : 0;
+}
 
 bool SameElement(const D3DVERTEXELEMENT9& a, const D3DVERTEXELEMENT9& b) {
   return a.Stream == b.Stream && a.Offset == b.Offset && a.Type == b.Type && a.Method == b.Method &&
@@ -118,12 +128,12 @@ int BufferManager::CreateVertexBuffer(int& handle, VertexFormat format, int vert
   if (slot.buffer) slot.buffer->Release();
   slot.buffer = nullptr;
   slot.formatIndex = FindOrAddFormat(format);
-  UINT count = vertexCount > 0 ? static_cast<UINT>(vertexCount) : 0;
-  if (!g_RenderDevice.device ||
-      FAILED(g_RenderDevice.CreateVertexBuffer(count * format.stride, format.fvf, &slot.buffer))) {
+  const UINT bytes = BufferBytes(vertexCount, format.stride);
+  if (!g_RenderDevice.device || bytes == 0 ||
+      FAILED(g_RenderDevice.CreateVertexBuffer(bytes, format.fvf, &slot.buffer))) {
     slot.buffer = nullptr;
   }
-  slot.vertexCount = slot.buffer ? count : 0;
+  slot.vertexCount = slot.buffer ? static_cast<UINT>(vertexCount) : 0;
   slot.valid = true;
   return handle;
 }
@@ -136,11 +146,11 @@ int BufferManager::CreateIndexBuffer(int& handle, int indexCount) {
   IndexBufferSlot& slot = indexBuffers[handle];
   if (slot.buffer) slot.buffer->Release();
   slot.buffer = nullptr;
-  UINT count = indexCount > 0 ? static_cast<UINT>(indexCount) : 0;
-  if (!g_RenderDevice.device || FAILED(g_RenderDevice.CreateIndexBuffer(count * 2, &slot.buffer))) {
+  const UINT bytes = BufferBytes(indexCount, IndexSize);
+  if (!g_RenderDevice.device || bytes == 0 || FAILED(g_RenderDevice.CreateIndexBuffer(bytes, &slot.buffer))) {
     slot.buffer = nullptr;
   }
-  slot.indexCount = slot.buffer ? count : 0;
+  slot.indexCount = slot.buffer ? static_cast<UINT>(indexCount) : 0;
   slot.valid = true;
   return handle;
 }
@@ -161,8 +171,8 @@ void BufferManager::FillVertexBuffer(int handle, const void* data, UINT size) {
   void* target = LockVertexBuffer(handle);
   if (!target) return;
   const VertexBufferSlot& slot = vertexBuffers[handle];
-  UINT capacity = slot.vertexCount * formats[slot.formatIndex].stride;
-  memcpy(target, data, std::min(size, capacity));
+  const uint64_t capacity = uint64_t(slot.vertexCount) * formats[slot.formatIndex].stride;
+  memcpy(target, data, static_cast<size_t>(std::min<uint64_t>(size, capacity)));
   UnlockVertexBuffer(handle);
 }
 
@@ -181,7 +191,8 @@ void BufferManager::UnlockIndexBuffer(int handle) {
 void BufferManager::FillIndexBuffer(int handle, const void* data, UINT size) {
   void* target = LockIndexBuffer(handle);
   if (!target) return;
-  memcpy(target, data, std::min(size, indexBuffers[handle].indexCount * 2));
+  const uint64_t capacity = uint64_t(indexBuffers[handle].indexCount) * IndexSize;
+  memcpy(target, data, static_cast<size_t>(std::min<uint64_t>(size, capacity)));
   UnlockIndexBuffer(handle);
 }
 

@@ -27,7 +27,8 @@ class BufferManager {
 
   // ---- Buffers ----------------------------------------------------------
   // A handle of -1 or out of range gets a new slot; a valid one is recreated
-  // in place. Returns the slot.
+  // in place. Returns the slot. A count whose bytes pass 32 bits gets no
+  // buffer, as a failed creation does.
   int CreateVertexBuffer(int& handle, VertexFormat format, int vertexCount);
   int CreateIndexBuffer(int& handle, int indexCount);
   // The whole buffer, or null for a bad handle or a buffer that could not be

@@ -22,6 +22,7 @@
 #include "scene/GfxTypeDesc.h"
 #include "scene/NodePanel.h"
 #include "scene/RenderQueue.h"
+#include "scene/SceneBudget.h"
 #include "scene/TransformGizmo.h"
 
 namespace {
@@ -48,6 +49,7 @@ class DecalsType : public GfxTypeDesc {
       decal.vertexBuffer = -1;
       decal.triangleCount = 0;
     }
+    copy->builtVertices = 0;
     copy->rebuildCounter = 2;
     return copy;
   }
@@ -251,13 +253,17 @@ void Decals::OnEditorMouse(const MouseStep& step) {
 // every other user.
 void Decals::Release() {
   RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry);
+  for (Decal& decal : decals) FreeMesh(decal);
   decals.clear();
 }
 
 void Decals::BuildDecal(Decal& decal) {
-  decal.triangleCount = 0;
+  GiveBack(decal);
   Terrain* terrain = GetTerrain();
-  if (!terrain || !IsBuildable(decal) || terrain->NumX < Terrain::MinPoints) return;
+  if (!terrain || !IsBuildable(decal) || terrain->NumX < Terrain::MinPoints) {
+    FreeMesh(decal);
+    return;
+  }
   decal.y = terrain->GetHeightAt(decal.x, decal.z);
   const float a = decal.angle * kDegreesToRadians;
   const float c = std::cos(a), s = std::sin(a);
@@ -271,7 +277,13 @@ void Decals::BuildDecal(Decal& decal) {
   const int c1 = quad(terrain->sizeX / 2 + decal.x + width / 2, terrain->cellWidth, terrain->NumX - 2);
   const int r0 = quad(terrain->sizeZ / 2 - decal.z - depth / 2, terrain->cellDepth, terrain->NumZ - 2);
   const int r1 = quad(terrain->sizeZ / 2 - decal.z + depth / 2, terrain->cellDepth, terrain->NumZ - 2);
-  std::vector<MeshVertex> vertices((r1 - r0 + 1) * (c1 - c0 + 1) * 6);
+  const size_t quads = static_cast<size_t>(r1 - r0 + 1) * static_cast<size_t>(c1 - c0 + 1);
+  if (!Grant(quads * 6)) {
+    LogCut(decal, quads);
+    FreeMesh(decal);
+    return;
+  }
+  std::vector<MeshVertex> vertices(quads * 6);
   MeshVertex* out = vertices.data();
   const D3DCOLOR colour = (static_cast<D3DCOLOR>(decal.alpha * 255.0f) << 24) | 0x00FFFFFF;
   for (int i = c0; i <= c1; ++i) {
@@ -290,6 +302,43 @@ void Decals::BuildDecal(Decal& decal) {
   g_BufferManager.FillVertexBuffer(decal.vertexBuffer, vertices.data(),
                                    static_cast<UINT>(vertices.size() * sizeof(MeshVertex)));
   decal.triangleCount = static_cast<int>(vertices.size() / 3);
+}
+
+bool Decals::Grant(size_t vertices) {
+  if (vertices > MaxQuads * 6 || vertices > MaxVertices - builtVertices) return false;
+  if (!SceneBudget::Decals().TakeAll(1)) return false;
+  if (!SceneBudget::GroundVertices().TakeAll(vertices)) {
+    SceneBudget::Decals().Give(1);
+    return false;
+  }
+  builtVertices += vertices;
+  return true;
+}
+
+void Decals::GiveBack(Decal& decal) {
+  if (decal.triangleCount <= 0) return;
+  const size_t vertices = static_cast<size_t>(decal.triangleCount) * 3;
+  builtVertices -= std::min(vertices, builtVertices);
+  SceneBudget::GroundVertices().Give(vertices);
+  SceneBudget::Decals().Give(1);
+  decal.triangleCount = 0;
+}
+
+void Decals::FreeMesh(Decal& decal) {
+  GiveBack(decal);
+  g_BufferManager.ReleaseVertexBuffer(decal.vertexBuffer);
+  decal.vertexBuffer = -1;
+}
+
+void Decals::LogCut(const Decal& decal, size_t quads) {
+  if (cutLogged) return;
+  cutLogged = true;
+  Terrain* terrain = GetTerrain();
+  g_Log.Write(
+      "Decals on \"%s\": the decal at %f, %f over %zu quads is not drawn, nor any other past the "
+      "bounds of %zu quads a decal, %zu vertices a terrain and the scene's",
+      terrain ? terrain->Name : "", static_cast<double>(decal.x), static_cast<double>(decal.z), quads,
+      MaxQuads, MaxVertices);
 }
 
 void Decals::AddDecal() {
@@ -317,6 +366,7 @@ void Decals::CopySelected() {
 
 void Decals::DeleteSelected() {
   if (selectedDecal < 0 || selectedDecal >= static_cast<int>(decals.size())) return;
+  FreeMesh(decals[selectedDecal]);
   decals.erase(decals.begin() + selectedDecal);
   selectedDecal = -1;
   SyncGizmo();

@@ -6,6 +6,7 @@
 // changes and for two frames after an edit.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "nodes/landscape/Decal.h"
@@ -17,6 +18,13 @@ class Terrain;
 class Decals : public NodeGfx {
  public:
   static constexpr int RenderLevel = 11;
+  // The most terrain quads one decal covers, 32 x 32 (6,144 vertices, 221
+  // KB); a larger decal is not drawn.
+  static constexpr size_t MaxQuads = 1024;
+  // The most vertices the decals of one terrain hold together. Decals past
+  // it, or past the scene's bounds on decals and on grass and decal
+  // vertices, are not drawn; the first is logged once.
+  static constexpr size_t MaxVertices = size_t(1) << 20;
 
   // The type's descriptor, for the registration list.
   static GfxTypeDesc* Descriptor();
@@ -41,8 +49,8 @@ class Decals : public NodeGfx {
   void Release() override;
   GfxTypeDesc* GetDescriptor() override;
 
-  // Cuts the decal's mesh from the terrain; a decal without a usable size
-  // or with values that are no numbers gets none.
+  // Cuts the decal's mesh from the terrain; a decal without a usable size,
+  // with values that are no numbers or past the bounds gets none.
   void BuildDecal(Decal& decal);
   Terrain* GetTerrain() const;
   // The list of decal pictures with the selection, the selected decal's
@@ -64,4 +72,15 @@ class Decals : public NodeGfx {
   std::vector<Decal> decals;
   int rebuildCounter = 0;
   int selectedDecal = -1;
+  // The vertices of every decal's mesh together.
+  size_t builtVertices = 0;
+  bool cutLogged = false;
+
+ private:
+  // Room for a mesh of that many vertices within the bounds, taken.
+  bool Grant(size_t vertices);
+  // The decal's vertices and draw given back; its buffer stays for a rebuild.
+  void GiveBack(Decal& decal);
+  void FreeMesh(Decal& decal);
+  void LogCut(const Decal& decal, size_t quads);
 };

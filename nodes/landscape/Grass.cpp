@@ -9,6 +9,7 @@
 
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/ModelManager.h"
+#include "engine/files/LogFile.h"
 #include "engine/files/TextFileWriter.h"
 #include "engine/files/XmlValues.h"
 #include "engine/input/InputDevice.h"
@@ -26,12 +27,13 @@
 #include "scene/MarkerPlacement.h"
 #include "scene/NodePanel.h"
 #include "scene/RenderQueue.h"
+#include "scene/SceneBudget.h"
 #include "scene/TransformGizmo.h"
 
 namespace {
 
 const char kPictureFolder[] = "Data/Textures/Grass/";
-const int kTuftVertices = 12;
+const size_t kTuftVertices = 12;
 const float kFarthestPick = 5000.0f;
 const float kMarkerScale = 0.5f;
 const char kPanelId[] = "IDD_TerraGrass";
@@ -66,6 +68,12 @@ class GrassType : public GfxTypeDesc {
 GrassType type;
 
 float Draw() { return static_cast<float>(CrtRand()) / 32767.0f; }
+
+size_t HeldVertices(const GrassLayer& layer) {
+  size_t held = 0;
+  for (const GrassLayer::Chunk& chunk : layer.chunks) held += static_cast<size_t>(chunk.triangleCount) * 3;
+  return held;
+}
 
 // The tuft's two crossed quads, (x, z) offsets of each vertex's corner as
 // multiples of the half width and its height as a multiple of the height.
@@ -266,7 +274,10 @@ void Grass::FillPanel() {
   }
 }
 
-void Grass::Release() { RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry); }
+void Grass::Release() {
+  RenderQueue::Instance().Remove(this, nullptr, &RenderGfxEntry);
+  for (GrassLayer& layer : layers) FreeMesh(layer);
+}
 
 bool Grass::HasSelection() const {
   return selectedLayer >= 0 && selectedLayer < static_cast<int>(layers.size());
@@ -316,16 +327,26 @@ void Grass::BuildLayerMesh(GrassLayer& layer) {
   if (!terrain || layer.chunks.empty()) return;
   FollowGrid(layer);
   GrassLayer::Chunk& chunk = layer.chunks[0];
+  SceneBudget::GroundVertices().Give(HeldVertices(layer));
   chunk.triangleCount = 0;
-  long total = 0;
-  for (int32_t count : layer.density) total += count;
-  if (total <= 0) return;
-  std::vector<MeshVertex> vertices(static_cast<size_t>(total) * kTuftVertices);
+  size_t total = 0;
+  for (int32_t count : layer.density) total += static_cast<size_t>(std::max(count, 0));
+  if (total == 0) return;
+  const size_t tufts = GrantTufts(layer, total);
+  if (tufts < total && !cutLogged) {
+    cutLogged = true;
+    g_Log.Write(
+        "Grass on \"%s\": %zu of %zu tufts of a layer are built, the rest pass the bound of %zu vertices",
+        terrain->Name, tufts, total, MaxVertices);
+  }
+  if (tufts == 0) return;
+  std::vector<MeshVertex> vertices(tufts * kTuftVertices);
   MeshVertex* out = vertices.data();
-  for (int r = 0; r < terrain->NumZ; ++r) {
-    for (int c = 0; c < terrain->NumX; ++c) {
+  MeshVertex* const end = out + vertices.size();
+  for (int r = 0; r < terrain->NumZ && out < end; ++r) {
+    for (int c = 0; c < terrain->NumX && out < end; ++c) {
       const LandCell& point = terrain->Cell(c, r);
-      for (int tuft = 0; tuft < layer.density[c + r * terrain->NumX]; ++tuft) {
+      for (int tuft = 0; tuft < layer.density[c + r * terrain->NumX] && out < end; ++tuft) {
         const float height = layer.MinHgt + Draw() * (layer.MaxHgt - layer.MinHgt);
         const float half = (layer.MinWd + Draw() * (layer.MaxWd - layer.MinWd)) * 0.5f;
         const float bx = (point.x - terrain->cellWidth / 2) + Draw() * terrain->cellWidth;
@@ -352,7 +373,27 @@ void Grass::BuildLayerMesh(GrassLayer& layer) {
                                      static_cast<int>(vertices.size()));
   g_BufferManager.FillVertexBuffer(chunk.vertexBuffer, vertices.data(),
                                    static_cast<UINT>(vertices.size() * sizeof(MeshVertex)));
-  chunk.triangleCount = static_cast<int>(4 * total);
+  chunk.triangleCount = static_cast<int>(tufts * 4);
+}
+
+size_t Grass::GrantTufts(const GrassLayer& layer, size_t wanted) {
+  size_t others = 0;
+  for (const GrassLayer& other : layers)
+    if (&other != &layer) others += HeldVertices(other);
+  const size_t room = (MaxVertices - std::min(others, MaxVertices)) / kTuftVertices;
+  SceneBudget& budget = SceneBudget::GroundVertices();
+  const size_t taken = budget.Take(std::min(wanted, room) * kTuftVertices);
+  budget.Give(taken % kTuftVertices);
+  return taken / kTuftVertices;
+}
+
+void Grass::FreeMesh(GrassLayer& layer) {
+  SceneBudget::GroundVertices().Give(HeldVertices(layer));
+  for (GrassLayer::Chunk& chunk : layer.chunks) {
+    g_BufferManager.ReleaseVertexBuffer(chunk.vertexBuffer);
+    chunk.vertexBuffer = -1;
+    chunk.triangleCount = 0;
+  }
 }
 
 void Grass::AddLayer(const char* picture) {
@@ -370,6 +411,7 @@ void Grass::SetSelectedPicture(const char* picture) {
 
 void Grass::DeleteSelectedLayer() {
   if (selectedLayer < 0 || selectedLayer >= static_cast<int>(layers.size())) return;
+  FreeMesh(layers[selectedLayer]);
   layers.erase(layers.begin() + selectedLayer);
   selectedLayer = -1;
   RebuildAll();

@@ -6,6 +6,7 @@
 // level 11.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/assets/ModelHandle.h"
@@ -19,6 +20,10 @@ class Grass : public NodeGfx {
   static constexpr int RenderLevel = 11;
   // The most tufts one point holds: the panel's brush range.
   static constexpr int MaxDensity = 40;
+  // The most vertices the layers hold together, 87,381 tufts (39 times the
+  // demo's grass); tufts past it, in build order, are not built. The scene's
+  // bound on grass and decal vertices holds too.
+  static constexpr size_t MaxVertices = size_t(1) << 20;
 
   // The type's descriptor, for the registration list.
   static GfxTypeDesc* Descriptor();
@@ -44,7 +49,8 @@ class Grass : public NodeGfx {
   // Every layer's density array for the current grid, then its mesh.
   void RebuildAll();
   // The layer's tufts into its buffer, drawn in row, column, tuft order
-  // with the 15-bit generator.
+  // with the 15-bit generator, as far as the bounds allow; the first cut is
+  // logged once.
   void BuildLayerMesh(GrassLayer& layer);
   Terrain* GetTerrain() const;
 
@@ -67,6 +73,7 @@ class Grass : public NodeGfx {
   int pickedColumn = -1, pickedRow = -1;
   float time = 0;
   ModelHandle marker;
+  bool cutLogged = false;
 
  private:
   // Remaps the layer's counts by column and row to the terrain's grid (new
@@ -76,4 +83,9 @@ class Grass : public NodeGfx {
   void DrawPickedPoint(const Terrain& terrain) const;
   bool HasSelection() const;
   void ReadSizes();
+  // The tufts of `wanted` that the bounds leave to the layer, taken from the
+  // scene's budget.
+  size_t GrantTufts(const GrassLayer& layer, size_t wanted);
+  // The layer's buffer freed and its vertices given back.
+  static void FreeMesh(GrassLayer& layer);
 };

@@ -15,6 +15,7 @@
 #include "engine/render/TextureManager.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
+#include "scene/SceneBudget.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ class TerrainType : public NodeTypeDesc {
   SceneNode* Clone(SceneNode* source) override {
     Terrain* terrain = static_cast<Terrain*>(Create());
     const std::vector<TerraChunk> own = terrain->chunks;
+    const size_t ownPoints = terrain->cells.size();
     *terrain = *static_cast<Terrain*>(source);
     for (size_t i = 0; i < terrain->chunks.size(); ++i) {
       TerraChunk& chunk = terrain->chunks[i];
@@ -54,7 +56,7 @@ class TerrainType : public NodeTypeDesc {
         chunk.layers[layer].indices.buffer = kept ? kept->layers[layer].indices.buffer : -1;
       }
     }
-    terrain->RebuildChunks();
+    if (terrain->TakeCopiedGrid(ownPoints)) terrain->RebuildChunks();
     return terrain;
   }
 };
@@ -154,6 +156,7 @@ void Terrain::Release() {
   RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr);
   RenderQueue::Instance().Remove(this, &Terrain::DepthEntry, nullptr);
   ReleaseBuffers();
+  SceneBudget::TerrainPoints().Give(cells.size());
   cells.clear();
   chunks.clear();
   brushSelection.clear();
@@ -162,13 +165,33 @@ void Terrain::Release() {
 
 NodeTypeDesc* Terrain::GetDescriptor() { return &type; }
 
+bool Terrain::TakeCopiedGrid(size_t ownPoints) {
+  SceneBudget& budget = SceneBudget::TerrainPoints();
+  budget.Give(ownPoints);
+  if (budget.TakeAll(cells.size())) return true;
+  ReleaseBuffers();
+  chunks.clear();
+  cells.clear();
+  brushSelection.clear();
+  NumX = NumZ = 0;
+  sizeX = sizeZ = cellWidth = cellDepth = 0.0f;
+  return false;
+}
+
 bool Terrain::Resize(float newSizeX, float newSizeZ, int newNumX, int newNumZ) {
   if (!IsValidSize(newSizeX) || !IsValidSize(newSizeZ) || !IsValidCount(newNumX) || !IsValidCount(newNumZ)) {
     g_Log.Write("Terrain %s: grid %i x %i over %f x %f refused", Name, newNumX, newNumZ,
                 static_cast<double>(newSizeX), static_cast<double>(newSizeZ));
     return false;
   }
-  std::vector<LandCell> grown(static_cast<size_t>(newNumX) * static_cast<size_t>(newNumZ));
+  const size_t points = static_cast<size_t>(newNumX) * static_cast<size_t>(newNumZ);
+  SceneBudget& budget = SceneBudget::TerrainPoints();
+  budget.Give(cells.size());
+  if (!budget.TakeAll(points)) {
+    budget.TakeAll(cells.size());
+    return false;
+  }
+  std::vector<LandCell> grown(points);
   for (int r = 0; r < newNumZ; ++r) {
     for (int c = 0; c < newNumX; ++c) {
       LandCell& cell = grown[c + r * newNumX];

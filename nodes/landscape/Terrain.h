@@ -8,6 +8,7 @@
 // grid, its triangle writers and GetHeightAt.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/assets/EffectHandle.h"
@@ -59,8 +60,13 @@ class Terrain : public SceneNode {
   // Rebuilds the grid, keeping the layer and height of every point (c, r)
   // the old grid had; new points get layer 1 and height 0. False (logged,
   // the grid kept) for counts outside MinPoints..MaxPoints or sizes not
-  // finite and above 0.
+  // finite and above 0, and for a grid past the scene's bound on terrain
+  // points (logged once by the bound).
   bool Resize(float newSizeX, float newSizeZ, int newNumX, int newNumZ);
+  // After a copy assignment: the copied grid's points taken from the scene's
+  // bound in place of the `ownPoints` this terrain held; a grid past the
+  // bound is dropped with the buffers (no grid, nothing drawn). False then.
+  bool TakeCopiedGrid(size_t ownPoints);
   // The height of the drawn surface at local x/z; beyond the rectangle the
   // plane of the nearest border triangle continues.
   float GetHeightAt(float px, float pz) const;

@@ -1,5 +1,7 @@
 #include "nodes/objects/ParticaleEmmiter.h"
 
+#include <algorithm>
+
 #include "engine/assets/EffectManager.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
@@ -11,6 +13,7 @@
 #include "scene/NodeElements.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
+#include "scene/SceneBudget.h"
 
 namespace {
 
@@ -73,8 +76,11 @@ void ParticaleEmmiter::Render(float dt, int level) {
 void ParticaleEmmiter::Update(float dt, int code) {
   runningTime += dt;
   StepMarker();
-  ParticleSpawning::RunBursts(
-      spawnTimer, dt, spawn.TimeToSpawn, [this] { SpawnBurst(); }, [this](float t) { AdvanceParticles(t); });
+  if (!IsPastSpriteBound()) {
+    ParticleSpawning::RunBursts(
+        spawnTimer, dt, spawn.TimeToSpawn, [this] { SpawnBurst(); },
+        [this](float t) { AdvanceParticles(t); });
+  }
   ramps.Step(dt, Power, &Color.r);
 }
 
@@ -105,17 +111,24 @@ void ParticaleEmmiter::HandleCommand(const char* command, int argCount, const Co
 void ParticaleEmmiter::Release() {
   RenderQueue::Instance().Remove(this, &RenderNodeEntry, nullptr);
   NamedGroups::Instance().Remove(this, kGroup);
+  SceneBudget::SpriteVertices().Give(static_cast<size_t>(bufferRoom) * VerticesPerParticle);
+  g_BufferManager.ReleaseVertexBuffer(vertexBuffer);
+  vertexBuffer = -1;
+  bufferRoom = 0;
 }
 
 NodeTypeDesc* ParticaleEmmiter::GetDescriptor() { return &type; }
 
 void ParticaleEmmiter::FillVertices() {
   drawn = 0;
+  if (IsPastSpriteBound()) return;
+  const int room = MakeRoom(LiveParticles());
+  if (room == 0) return;
   ParticleVertex* out = static_cast<ParticleVertex*>(g_BufferManager.LockVertexBuffer(vertexBuffer));
   if (!out) return;
   D3DXMATRIX view;
   g_RenderDevice.GetViewMatrix(view);
-  for (int i = 0; i < ParticleSpawning::UsableSlots; ++i) {
+  for (int i = 0; i < ParticleSpawning::UsableSlots && drawn < room; ++i) {
     Particle& particle = particles[i];
     if (!particle.alive) continue;
     const float depth = particle.x * view._13 + particle.y * view._23 + particle.z * view._33 + view._43;
@@ -152,7 +165,7 @@ void ParticaleEmmiter::SpawnParticle(const D3DXVECTOR3& position, const Particle
     spawnTimer = 0.0f;
     return;
   }
-  Particle* slot = ParticleSpawning::FirstDeadSlot(particles);
+  Particle* slot = FreeSlot();
   if (!slot) return;
   ParticleSpawning::Start(*slot, position, launch, spawn);
   slot->rotationSpeed = MinRotSpeed + ParticleSpawning::RandomUnit() * (MaxRotSpeed - MinRotSpeed);
@@ -197,7 +210,8 @@ D3DCOLOR ParticaleEmmiter::ColourOf(float alpha) const {
 
 void ParticaleEmmiter::SpawnBurst() {
   const int count = ParticleSpawning::BurstSize(spawn.NumPerSpawn);
-  for (int i = 0; i < count; ++i) {
+  // Once no slot is free the rest of the burst would be dropped.
+  for (int i = 0; i < count && FreeSlot(); ++i) {
     const ParticleSpawning::Launch launch = ParticleSpawning::DrawLaunch(spawn, rotation);
     SpawnParticle(D3DXVECTOR3(x, y, z), launch);
   }
@@ -205,12 +219,42 @@ void ParticaleEmmiter::SpawnBurst() {
 
 void ParticaleEmmiter::StepMarker() { marker.Step(*this, false); }
 
+int ParticaleEmmiter::MakeRoom(int particles) {
+  if (particles <= bufferRoom) return bufferRoom;
+  const int wanted =
+      std::min((particles + RoomStep - 1) / RoomStep * RoomStep, ParticleSpawning::UsableSlots);
+  SceneBudget& budget = SceneBudget::SpriteVertices();
+  const size_t taken = budget.Take(static_cast<size_t>(wanted - bufferRoom) * VerticesPerParticle);
+  budget.Give(taken % VerticesPerParticle);
+  if (taken < VerticesPerParticle) return bufferRoom;
+  bufferRoom += static_cast<int>(taken / VerticesPerParticle);
+  g_BufferManager.CreateVertexBuffer(vertexBuffer, g_BufferManager.particleVertexFormat,
+                                     bufferRoom * VerticesPerParticle);
+  return bufferRoom;
+}
+
+Particle* ParticaleEmmiter::FreeSlot() {
+  Particle* slot = ParticleSpawning::FirstDeadSlot(particles, bufferRoom);
+  if (slot || bufferRoom >= ParticleSpawning::UsableSlots) return slot;
+  const int room = bufferRoom;
+  return MakeRoom(room + 1) > room ? ParticleSpawning::FirstDeadSlot(particles, bufferRoom) : nullptr;
+}
+
+bool ParticaleEmmiter::IsPastSpriteBound() const {
+  return bufferRoom == 0 && SceneBudget::SpriteVertices().Available() < VerticesPerParticle;
+}
+
+int ParticaleEmmiter::LiveParticles() const {
+  int live = 0;
+  for (int i = 0; i < ParticleSpawning::UsableSlots; ++i) live += particles[i].alive ? 1 : 0;
+  return live;
+}
+
 void ParticaleEmmiter::InitEmitter() {
   renderOrder = RenderLevel;
   RenderQueue::Instance().Add(this, &RenderNodeEntry, nullptr, RenderLevel);
   marker.Load("arrow.EMD");
   transformDirty = 2;
   NamedGroups::Instance().Add(this, kGroup);
-  g_BufferManager.CreateVertexBuffer(vertexBuffer, g_BufferManager.particleVertexFormat, VertexCount);
   texture = g_TextureManager.Load(TexName.fileName, TexName.folder, true);
 }

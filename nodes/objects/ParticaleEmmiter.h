@@ -20,7 +20,11 @@ class ParticaleEmmiter : public SceneNode {
  public:
   static const int RenderLevel = 12;
   static const int VerticesPerParticle = 6;
+  // The most vertices the buffer holds: room for every usable slot.
   static const int VertexCount = ParticleSpawning::UsableSlots * VerticesPerParticle;
+  // The buffer grows in steps of this many particles to the most that were
+  // alive at once, so an emitter holds the memory of what it shows.
+  static const int RoomStep = 32;
 
   // The type's descriptor, for the registration list.
   static NodeTypeDesc* Descriptor();
@@ -41,12 +45,15 @@ class ParticaleEmmiter : public SceneNode {
   void Release() override;
   NodeTypeDesc* GetDescriptor() override;
   // Writes six vertices of every live particle not at view depth exactly 0
-  // into the locked buffer and counts them in `drawn`.
+  // into the locked buffer and counts them in `drawn`, the buffer first
+  // grown for the live particles as far as the scene's bound on sprite
+  // vertices allows (particles past the room are not drawn).
   virtual void FillVertices();
   // The drawn particles through "Particals": nothing when none were drawn.
   virtual void DrawParticles(bool fog, float fogDistance, float fogBegin);
-  // The particle in the first dead usable slot (none free: dropped), unless
-  // the scene plays and the node is inactive, which stops the spawn timer.
+  // The particle in the first dead slot the buffer has room for, the room
+  // grown when all are alive (none free: dropped), unless the scene plays
+  // and the node is inactive, which stops the spawn timer.
   virtual void SpawnParticle(const D3DXVECTOR3& position, const ParticleSpawning::Launch& launch);
   virtual void AdvanceParticles(float t);
 
@@ -66,8 +73,10 @@ class ParticaleEmmiter : public SceneNode {
   template <class Emitter>
   static Emitter* CopyEmitter(Emitter* created, const Emitter& source) {
     const int ownBuffer = created->vertexBuffer;
+    const int ownRoom = created->bufferRoom;
     *created = source;
     created->vertexBuffer = ownBuffer;
+    created->bufferRoom = ownRoom;
     return created;
   }
 
@@ -86,6 +95,8 @@ class ParticaleEmmiter : public SceneNode {
   float runningTime = 0.0f;
   Particle particles[ParticleSpawning::SlotCount];
   int vertexBuffer = -1;
+  // The particles the vertex buffer has room for.
+  int bufferRoom = 0;
   int drawn = 0;
   TextureHandle texture;
   MarkerMesh marker;
@@ -95,4 +106,16 @@ class ParticaleEmmiter : public SceneNode {
   // The marker step of Update.
   virtual void StepMarker();
   void InitEmitter();
+
+ private:
+  // The buffer's room, grown toward `particles` (in steps, at most the
+  // usable slots) with vertices taken from the scene's budget.
+  int MakeRoom(int particles);
+  // The first dead slot within the room, the room grown when there is none;
+  // null when the usable slots or the scene's bound are used up.
+  Particle* FreeSlot();
+  // No room and none to be had: the emitter neither spawns, moves nor draws
+  // its particles until the scene's sprite buffers free some.
+  bool IsPastSpriteBound() const;
+  int LiveParticles() const;
 };

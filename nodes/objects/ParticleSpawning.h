@@ -67,10 +67,10 @@ class ParticleSpawning {
     advance(remaining);
   }
 
-  // The first dead slot among the usable ones, or null.
+  // The first dead slot among the first `count` usable ones, or null.
   template <class Record>
-  static Record* FirstDeadSlot(Record* slots) {
-    for (int i = 0; i < UsableSlots; ++i) {
+  static Record* FirstDeadSlot(Record* slots, int count = UsableSlots) {
+    for (int i = 0; i < count && i < UsableSlots; ++i) {
       if (!slots[i].alive) return &slots[i];
     }
     return nullptr;

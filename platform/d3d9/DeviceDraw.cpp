@@ -2,6 +2,7 @@
 // SetVertexDeclaration, the fixed-function program for the current state,
 // its uniforms, textures and vertex streams, then the OpenGL draw.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/d3d9/Device.h"
@@ -18,29 +19,40 @@ struct Primitive {
   UINT vertices;
 };
 
+// False for an unknown type, or for a count whose vertices pass what one
+// OpenGL draw takes.
 bool PrimitiveOf(D3DPRIMITIVETYPE type, UINT count, Primitive* out) {
+  GLenum mode = GL_POINTS;
+  uint64_t vertices = count;
   switch (type) {
     case D3DPT_POINTLIST:
-      *out = {GL_POINTS, count};
-      return true;
+      break;
     case D3DPT_LINELIST:
-      *out = {GL_LINES, count * 2};
-      return true;
+      mode = GL_LINES;
+      vertices *= 2;
+      break;
     case D3DPT_LINESTRIP:
-      *out = {GL_LINE_STRIP, count + 1};
-      return true;
+      mode = GL_LINE_STRIP;
+      vertices += 1;
+      break;
     case D3DPT_TRIANGLELIST:
-      *out = {GL_TRIANGLES, count * 3};
-      return true;
+      mode = GL_TRIANGLES;
+      vertices *= 3;
+      break;
     case D3DPT_TRIANGLESTRIP:
-      *out = {GL_TRIANGLE_STRIP, count + 2};
-      return true;
+      mode = GL_TRIANGLE_STRIP;
+      vertices += 2;
+      break;
     case D3DPT_TRIANGLEFAN:
-      *out = {GL_TRIANGLE_FAN, count + 2};
-      return true;
+      mode = GL_TRIANGLE_FAN;
+      vertices += 2;
+      break;
     default:
       return false;
   }
+  if (vertices > uint64_t(INT32_MAX)) return false;
+  *out = {mode, UINT(vertices)};
+  return true;
 }
 
 struct AttributeFormat {
@@ -481,7 +493,7 @@ void Device::UploadUserVertices(const void* vertices, size_t size, size_t paddin
 bool Device::VertexRangeFits(UINT firstVertex, UINT vertexCount) const {
   VertexBuffer* stream = streams_[0];
   if (!stream || vertexCount == 0) return vertexCount == 0;
-  uint64_t last = uint64_t(streamOffsets_[0]) + uint64_t(firstVertex + vertexCount - 1) * streamStrides_[0];
+  uint64_t last = uint64_t(streamOffsets_[0]) + (uint64_t(firstVertex) + vertexCount - 1) * streamStrides_[0];
   return last < stream->Storage().Size();
 }
 
@@ -566,7 +578,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
   if (Lost() || primitiveCount == 0) return D3D_OK;
   const VertexLayout* layout = CurrentLayout();
   if (!layout) return D3DERR_INVALIDCALL;
-  UploadUserVertices(vertices, size_t(minIndex + vertexCount) * stride, layout->Size() + 16);
+  UploadUserVertices(vertices, (size_t(minIndex) + vertexCount) * stride, layout->Size() + 16);
   UINT indexSize = indexFormat == D3DFMT_INDEX32 ? 4 : 2;
   glNamedBufferData(userIndices_, GLsizeiptr(size_t(primitive.vertices) * indexSize), indices,
                     GL_STREAM_DRAW);

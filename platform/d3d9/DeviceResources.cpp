@@ -1,5 +1,6 @@
 // Resource creation, render targets and reading images back.
 #include <cstring>
+#include <new>
 
 #include "platform/d3d9/CubeTexture.h"
 #include "platform/d3d9/Device.h"
@@ -65,7 +66,11 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
   if (!buffer) return D3DERR_INVALIDCALL;
   *buffer = nullptr;
   if (length == 0) return D3DERR_INVALIDCALL;
-  *buffer = new VertexBuffer(this, length, usage, fvf, pool);
+  try {
+    *buffer = new VertexBuffer(this, length, usage, fvf, pool);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   return D3D_OK;
 }
 
@@ -75,7 +80,11 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
   if (!buffer) return D3DERR_INVALIDCALL;
   *buffer = nullptr;
   if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
-  *buffer = new IndexBuffer(this, length, usage, format, pool);
+  try {
+    *buffer = new IndexBuffer(this, length, usage, format, pool);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
   return D3D_OK;
 }
 

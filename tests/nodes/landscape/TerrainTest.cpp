@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/LogFile.h"
 #include "engine/files/TextFileWriter.h"
 #include "nodes/landscape/Terrain.h"
+#include "scene/SceneBudget.h"
 #include "tests/nodes/landscape/TerrainDevice.h"
 #include "tests/support/TestSupport.h"
 
@@ -294,6 +296,36 @@ TEST_F(TerrainTest, BadGridsLayersAndIndicesAreBounded) {
   EXPECT_EQ(Terrain::MaxLayers, terrain->layerCount);
   EXPECT_EQ(Terrain::MaxLayers - 1, terrain->cells[0].TextIndex);
   EXPECT_EQ(0, terrain->cells[1].TextIndex);
+}
+
+// A count element of 30 bytes asks for a grid of 263,169 points, some 320 MB
+// of meshes: the scene's terrains hold two grids of that size; the third
+// terrain, and a copy of the first, get no grid and draw nothing, and the
+// bound is logged once.
+TEST_F(TerrainTest, TheScenesTerrainsHoldTwoGridsOfTheLargestSize) {
+  const std::string logPath = test::TempFolder() + "/terrain-log.txt";
+  g_Log.Open(logPath.c_str());
+  TiXmlDocument document;
+  Parse("<sizeX val=\"512\"/><sizeZ val=\"512\"/><NumX val=\"513\"/><NumZ val=\"513\"/>", document);
+  std::vector<Terrain*> terrains;
+  const int expected[] = {513, 513, 0};
+  for (int numX : expected) {
+    terrains.push_back(MakeTerrain());
+    terrains.back()->LoadProperties(document.RootElement());
+    EXPECT_EQ(numX, terrains.back()->NumX);
+    EXPECT_EQ(static_cast<size_t>(numX * numX), terrains.back()->cells.size());
+  }
+  EXPECT_TRUE(terrains[2]->chunks.empty());
+  Terrain* copy = Clone(terrains[0]);
+  EXPECT_EQ(0, copy->NumX);
+  EXPECT_TRUE(copy->cells.empty());
+  EXPECT_TRUE(copy->chunks.empty());
+  EXPECT_EQ(2u * 513 * 513, SceneBudget::TerrainPoints().InUse());
+  g_Log.Close();
+  const std::string log = test::ReadFile(logPath);
+  const size_t line = log.find("terrain points");
+  EXPECT_NE(std::string::npos, line) << log;
+  EXPECT_EQ(std::string::npos, log.find("terrain points", line + 1)) << log;
 }
 
 TEST_F(TerrainTest, ResizeKeepsTheOverlapAndMovesEveryPoint) {

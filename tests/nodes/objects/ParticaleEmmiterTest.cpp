@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/LogFile.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
 #include "nodes/objects/ParticaleBoxEmmiter.h"
 #include "nodes/objects/ParticaleEmmiter.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
+#include "scene/SceneBudget.h"
 #include "scene/SceneManager.h"
 #include "tests/nodes/objects/MadeNodes.h"
 #include "tests/nodes/objects/ShippedEffectsDevice.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -323,4 +326,70 @@ TEST_F(ParticlesPixelTest, AFoggedTechniqueDimsTheParticleWithDistance) {
   EXPECT_GT(far, 0);
   emitter->UseFog = false;
   EXPECT_EQ(Green(At(Draw(emitter), 32, 32)), 255) << "unfogged at the same distance";
+}
+
+// The buffer holds room for the most particles alive at once so far, in
+// steps of 32, not the 2,400 vertices of every usable slot: the defaults (5
+// every 0.75 s, living 0.75 to 1.25 s) need 32; 400 alive need them all.
+TEST_F(ParticlesPixelTest, TheBufferHoldsTheParticlesAliveAtOnce) {
+  ParticaleEmmiter* quiet = Make<ParticaleEmmiter>();
+  EXPECT_EQ(-1, quiet->vertexBuffer) << "no buffer before anything is drawn";
+  int most = 0;
+  for (int frame = 0; frame < 100; ++frame) {
+    quiet->Update(0.05f, 0);
+    quiet->FillVertices();
+    most = std::max(most, quiet->drawn);
+  }
+  EXPECT_GT(most, 5);
+  EXPECT_EQ(32, quiet->bufferRoom);
+  EXPECT_EQ(32u * ParticaleEmmiter::VerticesPerParticle,
+            g_BufferManager.vertexBuffers[quiet->vertexBuffer].vertexCount);
+
+  ParticaleEmmiter* busy = Make<ParticaleEmmiter>();
+  busy->spawn.NumPerSpawn = 400;
+  busy->spawn.MinTimeLife = busy->spawn.MaxTimeLife = 10.0f;
+  busy->Update(0.1f, 0);
+  busy->FillVertices();
+  EXPECT_EQ(400, busy->drawn);
+  EXPECT_EQ(static_cast<UINT>(ParticaleEmmiter::VertexCount),
+            g_BufferManager.vertexBuffers[busy->vertexBuffer].vertexCount);
+}
+
+// The scene's sprite buffers hold 786,432 vertices: 327 emitters full of
+// particles and 272 particles of the next; the one after spawns and draws
+// nothing until an emitter goes away, and the bound is logged once.
+TEST_F(ParticlesPixelTest, TheScenesBoundOnSpriteVerticesLeavesTheRestUndrawn) {
+  const std::string logPath = test::TempFolder() + "/sprites-log.txt";
+  g_Log.Open(logPath.c_str());
+  const size_t limit = SceneBudget::SpriteVertices().Limit();
+  const int full = static_cast<int>(limit / ParticaleEmmiter::VertexCount);
+  const int rest =
+      static_cast<int>(limit % ParticaleEmmiter::VertexCount) / ParticaleEmmiter::VerticesPerParticle;
+  std::vector<ParticaleEmmiter*> emitters;
+  for (int i = 0; i < full + 2; ++i) {
+    ParticaleEmmiter* emitter = Make<ParticaleEmmiter>();
+    emitter->spawn.NumPerSpawn = 400;
+    emitter->spawn.MinTimeLife = emitter->spawn.MaxTimeLife = 10.0f;
+    emitter->Update(0.1f, 0);
+    emitter->FillVertices();
+    emitters.push_back(emitter);
+  }
+  EXPECT_EQ(400, emitters[full - 1]->drawn);
+  EXPECT_EQ(rest, emitters[full]->drawn);
+  EXPECT_EQ(0, emitters[full + 1]->drawn);
+  EXPECT_TRUE(Alive(*emitters[full + 1]).empty());
+  EXPECT_EQ(rest, static_cast<int>(Alive(*emitters[full]).size()));
+  EXPECT_EQ(limit, SceneBudget::SpriteVertices().InUse());
+  emitters[0]->Release();
+  for (int i = full; i < full + 2; ++i) {
+    emitters[i]->Update(1.0f, 0);
+    emitters[i]->FillVertices();
+  }
+  EXPECT_EQ(400, emitters[full]->drawn);
+  EXPECT_GT(emitters[full + 1]->drawn, 0);
+  g_Log.Close();
+  const std::string log = test::ReadFile(logPath);
+  const size_t line = log.find("sprite particle vertices");
+  EXPECT_NE(std::string::npos, line) << log;
+  EXPECT_EQ(std::string::npos, log.find("sprite particle vertices", line + 1)) << log;
 }

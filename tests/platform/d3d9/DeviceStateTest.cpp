@@ -9,6 +9,17 @@ namespace {
 using test::DeviceTest;
 using test::ScreenVertex;
 
+// A managed buffer of four screen vertices, bound as stream 0 with their FVF.
+IDirect3DVertexBuffer9* BindScreenQuadBuffer(IDirect3DDevice9* device) {
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  EXPECT_EQ(device->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, test::kScreenFvf, D3DPOOL_MANAGED,
+                                       &buffer, nullptr),
+            D3D_OK);
+  device->SetFVF(test::kScreenFvf);
+  device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+  return buffer;
+}
+
 TEST_F(DeviceTest, StatesStartAtDirect3DDefaults) {
   struct Case {
     D3DRENDERSTATETYPE state;
@@ -102,12 +113,8 @@ TEST_F(DeviceTest, LastOfFvfAndDeclarationWins) {
 
 // One buffer rewritten between draws: each draw shows what it held then.
 TEST_F(DeviceTest, BufferContentsAreTakenAtDrawTime) {
-  IDirect3DVertexBuffer9* buffer = nullptr;
-  ASSERT_EQ(device_->CreateVertexBuffer(4 * sizeof(ScreenVertex), 0, test::kScreenFvf, D3DPOOL_MANAGED,
-                                        &buffer, nullptr),
-            D3D_OK);
-  device_->SetFVF(test::kScreenFvf);
-  device_->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+  IDirect3DVertexBuffer9* buffer = BindScreenQuadBuffer(device_);
+  ASSERT_NE(buffer, nullptr);
   device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
   const struct {
     float x0, x1;
@@ -131,6 +138,33 @@ TEST_F(DeviceTest, BufferContentsAreTakenAtDrawTime) {
   EXPECT_EQ(buffer->Lock(8, 4 * sizeof(ScreenVertex), &data, 0), D3DERR_INVALIDCALL);
   EXPECT_EQ(data, nullptr);
   EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 1, 2), D3DERR_INVALIDCALL);
+  device_->SetStreamSource(0, nullptr, 0, 0);
+  buffer->Release();
+}
+
+// Vertex counts that pass 32 bits (or what one OpenGL draw takes) are refused
+// rather than wrapped round to a few vertices that fit the buffer.
+TEST_F(DeviceTest, DrawsWhoseVertexCountsPassThirtyTwoBitsAreRefused) {
+  IDirect3DVertexBuffer9* buffer = BindScreenQuadBuffer(device_);
+  ASSERT_NE(buffer, nullptr);
+  const ScreenVertex quad[4] = {};
+  struct Case {
+    D3DPRIMITIVETYPE type;
+    UINT start, count;  // wrapped to 2, 2, 0, 0 and 1 vertices, or 3 from vertex 2^32 - 2
+  };
+  const Case cases[] = {
+      {D3DPT_LINELIST, 0, 0x80000001u},    {D3DPT_TRIANGLELIST, 0, 0x55555556u},
+      {D3DPT_LINESTRIP, 0, 0xFFFFFFFFu},   {D3DPT_TRIANGLESTRIP, 0, 0xFFFFFFFEu},
+      {D3DPT_TRIANGLEFAN, 0, 0xFFFFFFFFu}, {D3DPT_TRIANGLELIST, 0xFFFFFFFEu, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " from " << c.start << ", " << c.count);
+    device_->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+    EXPECT_EQ(device_->DrawPrimitive(c.type, c.start, c.count), D3DERR_INVALIDCALL);
+    if (c.start == 0) {
+      EXPECT_EQ(device_->DrawPrimitiveUP(c.type, c.count, quad, sizeof(ScreenVertex)), D3DERR_INVALIDCALL);
+    }
+  }
   device_->SetStreamSource(0, nullptr, 0, 0);
   buffer->Release();
 }

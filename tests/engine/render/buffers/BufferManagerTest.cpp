@@ -185,6 +185,28 @@ TEST_F(Buffers, FillsAreBoundedByTheBuffer) {
   g_BufferManager.UnlockIndexBuffer(indices);
 }
 
+// Counts whose bytes wrap round 32 bits to a few bytes: no buffer rather than
+// a tiny one that claims the whole count.
+TEST_F(Buffers, CountsWhoseBytesPassThirtyTwoBitsMakeNoBuffer) {
+  struct Case {
+    const VertexFormat& format;
+    int vertexCount;  // its bytes are 2^32 plus a few
+  };
+  const Case cases[] = {{g_BufferManager.meshVertexFormat, 119304648},
+                        {g_BufferManager.skinnedVertexFormat, 67108865},
+                        {g_BufferManager.screenVertexFormat, 153391690}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vertexCount);
+    int handle = -1;
+    g_BufferManager.CreateVertexBuffer(handle, c.format, 3);
+    g_BufferManager.CreateVertexBuffer(handle, c.format, c.vertexCount);
+    EXPECT_TRUE(g_BufferManager.vertexBuffers[handle].valid);
+    EXPECT_EQ(nullptr, g_BufferManager.vertexBuffers[handle].buffer);
+    EXPECT_EQ(0u, g_BufferManager.vertexBuffers[handle].vertexCount);
+    EXPECT_EQ(nullptr, g_BufferManager.LockVertexBuffer(handle));
+  }
+}
+
 TEST_F(Buffers, BindingSetsTheFormatAndRemembersTheHandles) {
   int vertices = -1, indices = -1;
   g_BufferManager.CreateVertexBuffer(vertices, g_BufferManager.meshVertexFormat, 3);
