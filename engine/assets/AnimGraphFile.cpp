@@ -9,8 +9,8 @@
 #include "engine/assets/AnimGraphCache.h"
 #include "engine/assets/EfaSequence.h"
 #include "engine/assets/EsaSequence.h"
+#include "engine/files/XmlFile.h"
 #include "engine/files/XmlValues.h"
-#include "platform/system/System.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ const char* Extension(const char* name) {
 
 bool AnimController::LoadGraph(const char* path) {
   TiXmlDocument document;
-  if (!document.LoadFile(ResolvePath(path).c_str())) return false;
+  if (!LoadXmlFile(document, path)) return false;
   TiXmlElement* graph = document.FirstChildElement("AnimGraph");
   if (!graph) return false;
   char start[64] = "";

@@ -198,6 +198,13 @@ TEST_F(AnimGraphTest, BlendIsHalfwayAfterHalfTheBlendTime) {
   EXPECT_NEAR(controller.GetBone(0)->current._41, 10.0f, 1e-3);
 }
 
+// A graph 100,000 elements deep overflowed the stack inside the XML parse.
+TEST_F(AnimGraphTest, AGraphNestedTooDeepIsRefused) {
+  test::WriteFile("Data/Anim/deep.eap", test::DeeplyNestedXml("AnimGraph", 100000));
+  EXPECT_FALSE(controller.LoadGraph("Data/Anim/deep.eap"));
+  EXPECT_TRUE(controller.GetNodes().empty());
+}
+
 TEST(AnimController, WithoutAGraphEverythingIsANoOp) {
   AnimController controller;
   controller.Reset();
