@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/files/TextFileWriter.h"
+#include "engine/files/XmlFile.h"
 #include "gui/TreeList.h"
 #include "scene/GfxTypeRegistry.h"
 #include "scene/NodeGfx.h"
@@ -48,7 +49,7 @@ void CopyThroughProperties(NodeGfx* source, NodeGfx* copy) {
   writer.WriteIndented(0, "</Properties>\n");
   writer.Close();
   TiXmlDocument document;
-  if (bytes) document.Parse(bytes, nullptr, TIXML_ENCODING_LEGACY);
+  if (bytes) ParseXmlText(document, bytes, "the copied extension's parameters");
   free(bytes);
   const TiXmlElement* properties = document.FirstChildElement("Properties");
   if (properties) copy->Load(properties);

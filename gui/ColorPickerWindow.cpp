@@ -6,6 +6,7 @@
 #include "engine/render/Color4.h"
 #include "gui/GuiSkin.h"
 #include "gui/HslColour.h"
+#include "platform/system/FloatToInteger.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void ColorPickerWindow::ShowFieldValues() {
     BaseWidget* field = PartById(fields[i]);
     if (!field || field->IsFocused()) continue;
     char number[16];
-    snprintf(number, sizeof number, "%i", static_cast<int>(values[i] * 255.0f));
+    snprintf(number, sizeof number, "%i", TruncateToInteger(values[i] * 255.0f));
     field->SetText(number);
   }
 }

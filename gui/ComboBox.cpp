@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/GuiSkin.h"
+#include "platform/system/FloatToInteger.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void ComboBox::OnMouseMove(float px, float py) {
     bool across = rect.x + marginRight < px && px < rect.x + w - ArrowWidth - marginRight;
     bool along = listTop + marginTop < py && py < rect.y + h - marginBottom;
     if (across && along && !Items.empty()) {
-      int row = FirstRow() + static_cast<int>((py - listTop - marginTop) / RowHeight);
+      int row = FirstRow() + TruncateToInteger((py - listTop - marginTop) / RowHeight);
       selection = std::min(row, static_cast<int>(Items.size()) - 1);
     }
   }
@@ -98,7 +99,7 @@ void ComboBox::OnMouseWheel(float delta) {}
 
 // The bar lies directly below the closed box, along the list.
 void ComboBox::UpdateLayout() {
-  int visibleRows = static_cast<int>((ListHeight - marginBottom) / RowHeight);
+  int visibleRows = TruncateToInteger((ListHeight - marginBottom) / RowHeight);
   if (ScrollBar* bar = ScrollBar::EmbeddedIn(this)) {
     bar->FitRows(this, ClosedHeight(), ListHeight - marginTop - marginBottom, GetItemCount(), visibleRows);
   }

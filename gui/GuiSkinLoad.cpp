@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/files/LogFile.h"
+#include "engine/files/XmlFile.h"
 #include "engine/files/XmlValues.h"
 #include "engine/render/TextureManager.h"
 #include "gui/GuiSkin.h"
@@ -95,7 +96,7 @@ bool GuiSkin::Load(const char* fileName) {
   CreateScreenBuffer(quadBuffer, 4);
   TiXmlDocument document;
   const TiXmlElement* skin = nullptr;
-  if (document.LoadFile(ResolvePath(fileName).c_str())) skin = document.FirstChildElement("Skin");
+  if (LoadXmlFile(document, fileName)) skin = document.FirstChildElement("Skin");
   if (!skin) {
     g_Log.Write("GUI skin %s not loaded", fileName);
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/GuiSkin.h"
+#include "platform/system/FloatToInteger.h"
 
 bool ListBox::ApplySkin(GuiSkin* skin) {
   ScrollBar::Embed(this, skin);
@@ -35,7 +36,7 @@ void ListBox::Render(GuiSkin* skin) {
 void ListBox::OnLButtonDown(float px, float py) {
   if (!OnBar(px, py)) {
     GuiRect rect = AbsRect();
-    SelectRow(FirstRow() + static_cast<int>((py - rect.y - marginTop) / RowHeight));
+    SelectRow(FirstRow() + TruncateToInteger((py - rect.y - marginTop) / RowHeight));
     SetCapture(this);
   }
   BaseWidget::OnLButtonDown(px, py);

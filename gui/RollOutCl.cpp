@@ -5,6 +5,7 @@
 #include "gui/GuiSkin.h"
 #include "gui/RollOut.h"
 #include "gui/ScrollBar.h"
+#include "platform/system/FloatToInteger.h"
 
 bool RollOutCl::CanFocus() { return false; }
 
@@ -45,7 +46,7 @@ void RollOutCl::LayOut() {
     rollOut->SetY(stackY - position);
     stackY += rollOut->StackHeight() + Gap;
   }
-  bar->SetRange(bar->GetHeight() < stackY ? static_cast<int>(static_cast<int>(stackY) - bar->GetHeight())
+  bar->SetRange(bar->GetHeight() < stackY ? TruncateToInteger(TruncateToInteger(stackY) - bar->GetHeight())
                                           : 0);
   bar->SetValue(position);
 }

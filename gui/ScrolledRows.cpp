@@ -1,5 +1,7 @@
 #include "gui/ScrolledRows.h"
 
+#include "platform/system/FloatToInteger.h"
+
 bool ScrolledRows::CanFocus() { return true; }
 
 void ScrolledRows::SetWidth(float newW) {
@@ -29,5 +31,5 @@ bool ScrolledRows::OnBar(float px, float py) {
 }
 
 int ScrolledRows::VisibleRows(float length) const {
-  return static_cast<int>((length - marginBottom - marginRight) / RowHeight - 0.5f);
+  return TruncateToInteger((length - marginBottom - marginRight) / RowHeight - 0.5f);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui/GuiSkin.h"
+#include "platform/system/FloatToInteger.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const char* TabSheetCntrl::GetTypeName() { return "TabSheetCntrl"; }
 
 void TabSheetCntrl::SetWidth(float newW) {
   w = newW;
-  visibleCount = static_cast<int>(w / headWidth);
+  visibleCount = TruncateToInteger(w / headWidth);
   for (BaseWidget* page : children) page->SetWidth(w - marginLeft - marginRight);
 }
 
@@ -131,7 +132,7 @@ bool TabSheetCntrl::PressHeadRow(float px, float py) {
     arrowState = kRightArrowPressed;
     firstVisible = std::max(std::min(firstVisible + 1, PageCount() - visibleCount), 0);
   } else if (rect.x < px && px < rect.x + visibleCount * headWidth) {
-    selected = std::min(static_cast<int>((px - rect.x) / headWidth) + firstVisible, PageCount() - 1);
+    selected = std::min(TruncateToInteger((px - rect.x) / headWidth) + firstVisible, PageCount() - 1);
     ShowSelectedPage();
   } else {
     return false;

@@ -5,6 +5,7 @@
 #include "engine/input/InputDevice.h"
 #include "gui/ScrollBar.h"
 #include "gui/TreeList.h"
+#include "platform/system/FloatToInteger.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TreeList::Row TreeList::RowAt(int n) {
 int TreeList::RowUnder(float py) {
   float ax = 0.0f, ay = 0.0f;
   GetAbsPos(ax, ay);
-  int n = FirstRow() + static_cast<int>((py - ay - marginTop) / RowHeight);
+  int n = FirstRow() + TruncateToInteger((py - ay - marginTop) / RowHeight);
   return std::max(0, std::min(n, TotalRows() - 1));
 }
 

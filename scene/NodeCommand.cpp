@@ -1,6 +1,9 @@
 #include "scene/NodeCommand.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "engine/files/LogFile.h"
 
 namespace {
 
@@ -19,5 +22,9 @@ NodeCommand::NodeCommand(const char* commandName, int count, const char* const* 
 float CommandArgValue(const CommandArg& arg) {
   float value = 0.0f;
   if (std::sscanf(arg, "%f", &value) != 1) return 0.0f;
+  if (!std::isfinite(value)) {
+    g_Log.Write("Command argument \"%s\" is not a finite number; it reads as 0", arg);
+    return 0.0f;
+  }
   return value;
 }

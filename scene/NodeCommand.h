@@ -16,5 +16,7 @@ struct NodeCommand {
   CommandArg args[MaxArgs] = {};
 };
 
-// The argument read with "%f"; text that is no number reads as 0.
+// The argument read with "%f". Text that is no number reads as 0, and so
+// does one that is not finite ("inf", "nan", "1e40"), which would make a
+// fade last for ever or a power white out the frame; that is logged.
 float CommandArgValue(const CommandArg& arg);

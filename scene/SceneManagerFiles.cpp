@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/files/TextFileWriter.h"
+#include "engine/files/XmlFile.h"
 #include "engine/files/XmlValues.h"
 #include "platform/system/System.h"
 #include "scene/GfxTypeRegistry.h"
@@ -31,35 +32,9 @@ bool IsInsideFolder(const std::string& path, const std::string& folder) {
   return true;
 }
 
-// Reads the file byte for byte, whatever encoding its declaration names: the
-// writer stores names and texts as the bytes they are, and read as UTF-8 a
-// stray byte above 0x7f would swallow the quote after it and lose the scene.
-// Line ends are made LF as TinyXML's own file loading does.
-bool ParseSceneFile(const char* path, TiXmlDocument& document) {
-  FILE* file = fopen(ResolvePath(path).c_str(), "rb");
-  if (!file) return false;
-  std::string bytes;
-  char buffer[65536];
-  size_t read;
-  while ((read = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, read);
-  fclose(file);
-  std::string text;
-  text.reserve(bytes.size());
-  size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  for (size_t i = start; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') {
-      text += bytes[i];
-    } else if (i + 1 == bytes.size() || bytes[i + 1] != '\n') {
-      text += '\n';
-    }
-  }
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-  return !document.Error();
-}
-
 // The document's "Scene" element, null when the file cannot be parsed or has none.
 const TiXmlElement* ParseScene(const char* path, TiXmlDocument& document) {
-  if (!path || !ParseSceneFile(path, document)) return nullptr;
+  if (!path || !LoadXmlFile(document, path)) return nullptr;
   return document.FirstChildElement("Scene");
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/assets/ByteCursor.h"
 #include "engine/assets/EsaSequence.h"
+#include "platform/system/FloatToInteger.h"
 #include "platform/system/System.h"
 
 AnimController::~AnimController() {
@@ -127,7 +128,7 @@ void AnimController::Reset() {
   if (!startNode) return;
   Transition(startNode, 0.0f);
   if (startNode->Looped) {
-    currentTime = static_cast<int>((CrtRand() / 32767.0f) * static_cast<float>(CurrentLength()));
+    currentTime = TruncateToInteger((CrtRand() / 32767.0f) * static_cast<float>(CurrentLength()));
   }
 }
 

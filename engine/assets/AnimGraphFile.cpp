@@ -9,8 +9,9 @@
 #include "engine/assets/AnimGraphCache.h"
 #include "engine/assets/EfaSequence.h"
 #include "engine/assets/EsaSequence.h"
+#include "engine/files/LogFile.h"
+#include "engine/files/XmlFile.h"
 #include "engine/files/XmlValues.h"
-#include "platform/system/System.h"
 
 namespace {
 
@@ -25,13 +26,25 @@ void ReadLink(const TiXmlElement* element, AnimLink* link) {
   ReadFloatProperty(element, "BlendTime", &link->BlendTime);
 }
 
-void ReadEvent(const TiXmlElement* element, AnimEvent* event) {
+// A "command" event goes to the node that p1 names; a name longer than the
+// field can never match a node, so the cut is logged, naming the graph node.
+void LogCutTarget(const TiXmlElement* element, const AnimEvent& event, const char* node) {
+  if (strcasecmp(event.command, "command") != 0) return;
+  char full[1024] = "";
+  const size_t field = sizeof event.params[0];
+  if (!ReadStringProperty(element, "p1", full) || strlen(full) < field) return;
+  g_Log.Write("Animation node %s: command target \"%s\" is longer than %zu characters and was cut to \"%s\"",
+              node, full, field - 1, event.params[0]);
+}
+
+void ReadEvent(const TiXmlElement* element, AnimEvent* event, const char* node) {
   ReadStringProperty(element, "command", event->command);
   ReadFloatProperty(element, "time", &event->time);
   for (int i = 0; i < 7; ++i) {
     char name[4] = {'p', static_cast<char>('1' + i), '\0', '\0'};
     ReadStringProperty(element, name, event->params[i]);
   }
+  LogCutTarget(element, *event, node);
 }
 
 // Repeated children are consumed: the first one of that name is handed to
@@ -65,7 +78,7 @@ const char* Extension(const char* name) {
 
 bool AnimController::LoadGraph(const char* path) {
   TiXmlDocument document;
-  if (!document.LoadFile(ResolvePath(path).c_str())) return false;
+  if (!LoadXmlFile(document, path)) return false;
   TiXmlElement* graph = document.FirstChildElement("AnimGraph");
   if (!graph) return false;
   char start[64] = "";
@@ -95,7 +108,7 @@ void AnimController::ReadGraphNodes(TiXmlElement* graph) {
     if (!node.links.empty() && node.DefLink == -1) node.DefLink = 0;
     ConsumeChildren(element, "Event", [&](TiXmlElement* event) {
       node.events.emplace_back();
-      ReadEvent(event, &node.events.back());
+      ReadEvent(event, &node.events.back(), node.Name);
     });
     previous = node;
     nodes.push_back(node);

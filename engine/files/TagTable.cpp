@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/system/System.h"
@@ -13,6 +13,9 @@
 TagTable g_TagTable;
 
 namespace {
+
+// The longest value a tag line gives, as the engine's INI value buffers hold it.
+const size_t kValueSize = 1024;
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -44,38 +47,35 @@ size_t AppendBounded(char* buffer, size_t size, size_t used, const char* text, s
   return used;
 }
 
-// The largest N of any "tagN=" line in the file: keys beyond it are missing,
-// so a larger "numtags" need not be walked.
-int HighestTagIndex(const std::string& path) {
-  FILE* file = fopen(ResolvePath(path.c_str()).c_str(), "rb");
-  if (!file) return 0;
-  int highest = 0;
-  char line[1024];
-  while (fgets(line, sizeof line, file)) {
-    const char* c = line;
-    while (*c == ' ' || *c == '\t') ++c;
-    if (strncasecmp(c, "tag", 3) != 0 || !isdigit(static_cast<unsigned char>(c[3]))) continue;
-    long index = strtol(c + 3, nullptr, 10);
-    if (index > highest) highest = index > INT_MAX ? INT_MAX : static_cast<int>(index);
+// The N of a key "tagN" as "tag%i" writes it (in any case); 0 for any
+// other key.
+int TagIndex(const std::string& key) {
+  if (key.size() < 4 || key.size() > 13 || strncasecmp(key.c_str(), "tag", 3) != 0 || key[3] == '0') return 0;
+  long long index = 0;
+  for (size_t i = 3; i < key.size(); ++i) {
+    if (!isdigit(static_cast<unsigned char>(key[i]))) return 0;
+    index = index * 10 + (key[i] - '0');
   }
-  fclose(file);
-  return highest;
+  return index <= INT_MAX ? static_cast<int>(index) : 0;
 }
 
 }  // namespace
 
+// The section is read once: only the tag keys the file holds are taken, in
+// the order of their numbers, each as its first line gives it and cut as a
+// read into a value buffer cuts it, so a "numtags" of 2e9 costs no more than
+// the file does.
 void TagTable::Load(const char* fileName) {
   if (!fileName) return;
   std::string path = std::string(".\\") + fileName;
   int count = static_cast<int>(GetPrivateProfileIntA("tags", "numtags", 0, path.c_str()));
-  int highest = HighestTagIndex(path);
-  if (count > highest) count = highest;
-  for (int i = 1; i <= count; ++i) {
-    char key[32];
-    snprintf(key, sizeof key, "tag%i", i);
-    char value[1024];
-    GetPrivateProfileStringA("tags", key, "none", value, sizeof value, path.c_str());
-    if (value[0] == '$') AddFromValue(value + 1);
+  std::map<int, std::string> values;
+  EnumerateProfileSection("tags", path.c_str(), [&](const std::string& key, const std::string& value) {
+    int index = TagIndex(key);
+    if (index >= 1 && index <= count) values.emplace(index, value.substr(0, kValueSize - 1));
+  });
+  for (const auto& entry : values) {
+    if (entry.second[0] == '$') AddFromValue(entry.second.c_str() + 1);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/system/FloatToInteger.h"
 #include "platform/system/System.h"
 
 namespace {
@@ -14,11 +15,6 @@ const double kTwoThirds = 2.0 / 3.0;
 
 int32_t Saturate(int64_t value) {
   return int32_t(std::min<int64_t>(INT32_MAX, std::max<int64_t>(INT32_MIN, value)));
-}
-
-// trunc(value) as a 32-bit factor; beyond the range of 32 bits it saturates.
-int32_t FixedFactor(double value) {
-  return int32_t(std::min<double>(INT32_MAX, std::max<double>(INT32_MIN, std::trunc(value))));
 }
 
 double SineSquared(double angle) {
@@ -73,7 +69,7 @@ NormalMapHeights::Blend NormalMapHeights::BlendAt(double x, float weight) {
   const double shares[3] = {kTwoThirds * SineSquared((f + 2) * kThirdPi),
                             kTwoThirds * SineSquared((f + 1) * kThirdPi),
                             kTwoThirds * SineSquared(f * kThirdPi)};
-  for (int k = 0; k < 3; ++k) blend.factors[k] = FixedFactor(shares[k] * weight * FixedOne);
+  for (int k = 0; k < 3; ++k) blend.factors[k] = TruncateToInteger<int32_t>(shares[k] * weight * FixedOne);
   return blend;
 }
 

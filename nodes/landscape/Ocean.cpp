@@ -81,13 +81,6 @@ void SetFile(FileParam& file, const char* name, const char* folder) {
   snprintf(file.folder, sizeof file.folder, "%s", folder);
 }
 
-// "%f" of the argument; text that is no number, or a number that is not
-// finite, reads as 0.
-float Argument(const CommandArg& arg) {
-  const float value = CommandArgValue(arg);
-  return std::isfinite(value) ? value : 0.0f;
-}
-
 }  // namespace
 
 NodeTypeDesc* Ocean::Descriptor() { return &type; }
@@ -174,10 +167,10 @@ void Ocean::HandleCommand(const char* command, int argCount, const CommandArg* a
   for (const Command& known : commands) {
     if (strcasecmp(command, known.name) != 0) continue;
     if (argCount < known.count) return;
-    const float t = Argument(args[known.count - 1]);
+    const float t = CommandArgValue(args[known.count - 1]);
     const bool colour = known.first == RampWaterRed || known.first == RampEnvRed;
     for (int i = 0; i + 1 < known.count; ++i)
-      SetRamp(known.first + i, colour ? Argument(args[i]) / 255.0f : Argument(args[i]), t);
+      SetRamp(known.first + i, colour ? CommandArgValue(args[i]) / 255.0f : CommandArgValue(args[i]), t);
     return;
   }
   SceneNode::HandleCommand(command, argCount, args);

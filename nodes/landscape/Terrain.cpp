@@ -13,6 +13,7 @@
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
+#include "platform/system/FloatToInteger.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/RenderQueue.h"
 #include "scene/SceneBudget.h"
@@ -242,8 +243,8 @@ float Terrain::GetHeightAt(float px, float pz) const {
   if (NumX < MinPoints || NumZ < MinPoints) return 0.0f;
   const float across = (sizeX / 2 + px) / cellWidth;
   const float down = (sizeZ / 2 - pz) / cellDepth;
-  const int c = std::clamp(static_cast<int>(across), 0, NumX - 2);
-  const int r = std::clamp(static_cast<int>(down), 0, NumZ - 2);
+  const int c = std::clamp(TruncateToInteger(across), 0, NumX - 2);
+  const int r = std::clamp(TruncateToInteger(down), 0, NumZ - 2);
   const LandCell* top = &cells[c + r * NumX];
   const LandCell* bottom = top + NumX;
   // Selected by index and weight rather than by branch: the quads' parity

@@ -18,6 +18,7 @@
 #include "nodes/logic/DirectionAngles.h"
 #include "nodes/logic/EditorInput.h"
 #include "nodes/logic/PanelFields.h"
+#include "platform/system/FloatToInteger.h"
 #include "scene/GizmoExchange.h"
 #include "scene/MarkerPlacement.h"
 #include "scene/NamedGroups.h"
@@ -243,7 +244,7 @@ void AnimScene::EditorPreview(float dt) {
   if (preview) {
     currentTime += FramesPerSecond * dt;
     if (currentTime > Num_Frames) currentTime -= Num_Frames;
-    g_GuiRoot.SetValueById(Timeline, static_cast<int>(currentTime));
+    g_GuiRoot.SetValueById(Timeline, TruncateToInteger(currentTime));
     SetTime(currentTime);
   }
   if (!lookThrough) return;
@@ -303,7 +304,10 @@ void AnimScene::BlendKeys(int g, float t) {
   float parameter = 0;
   path.PointAtTime(t, position, parameter);
   SetPosition(position.x, position.y, position.z);
-  const float u = (t - a.time) / (b.time - a.time);
+  // Keys of one time (a hand-edited scene) blend nothing; in double, so that
+  // the distance between two far-apart key times cannot overflow.
+  const double span = static_cast<double>(b.time) - a.time;
+  const float u = span > 0.0 ? static_cast<float>((static_cast<double>(t) - a.time) / span) : 0.0f;
   D3DXQUATERNION qa = KeyOrientation(a);
   D3DXQUATERNION qb = KeyOrientation(b);
   D3DXQUATERNION orientation;
@@ -422,7 +426,7 @@ void AnimScene::MoveToSliderTime() {
 
 void AnimScene::ShowMarks() {
   g_GuiRoot.ClearMarksById(Timeline);
-  for (const AnimSceneKey& key : keys) g_GuiRoot.AddMarkById(Timeline, static_cast<int>(key.time));
+  for (const AnimSceneKey& key : keys) g_GuiRoot.AddMarkById(Timeline, TruncateToInteger(key.time));
 }
 
 // Marks may pass one another and meet, which would leave keys out of order

@@ -6,6 +6,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/render/RenderMath.h"
 #include "nodes/logic/PanelFields.h"
+#include "platform/system/FloatToInteger.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/ParamTable.h"
@@ -139,7 +140,7 @@ void Music::Update(float dt, int code) {
   float volume = currentVolume;
   MoveTowards(volume, targetVolume, FullVolume / FadeTime, dt);
   currentVolume = volume;
-  g_SoundManager.SetStreamAttributes(PlayingStream(), -1, static_cast<int>(volume), -1);
+  g_SoundManager.SetStreamAttributes(PlayingStream(), -1, TruncateToInteger(volume), -1);
 }
 
 int Music::PlayingStream() const { return loopPlaying ? loopStream : startStream; }
@@ -147,7 +148,7 @@ int Music::PlayingStream() const { return loopPlaying ? loopStream : startStream
 void Music::OnStartStreamEnd(HSYNC sync, DWORD channel, DWORD data, void* user) {
   Music* music = static_cast<Music*>(user);
   music->loopPlaying = true;
-  g_SoundManager.ApplyStreamAttributes(music->loopStream, -1, static_cast<int>(music->currentVolume.load()),
+  g_SoundManager.ApplyStreamAttributes(music->loopStream, -1, TruncateToInteger(music->currentVolume.load()),
                                        -1);
   g_SoundManager.PlayStream(music->loopStream, true);
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/render/RenderDevice.h"
 #include "nodes/logic/PanelFields.h"
+#include "platform/system/FloatToInteger.h"
 #include "scene/GizmoExchange.h"
 #include "scene/NamedGroups.h"
 #include "scene/NodeTypeDesc.h"
@@ -113,7 +114,7 @@ void SFX::Update(float dt, int code) {
   if (SND3D) {
     PlacePositional();
   } else {
-    g_SoundManager.SetSampleAttributes(sample, -1, static_cast<int>(fadeIn * Volume), -1);
+    g_SoundManager.SetSampleAttributes(sample, -1, TruncateToInteger(fadeIn * Volume), -1);
   }
 }
 
@@ -130,7 +131,7 @@ void SFX::PlacePositional() {
   if (e >= SmallestDistance) direction = {p.x / e, p.y / e, p.z / e};
   g_SoundManager.SetSample3DPosition(sample, direction, {0, 0, 0});
   g_SoundManager.SetSample3DAttributes(sample, LibraryDistance, LibraryDistance, -1, -1, 0);
-  g_SoundManager.SetSampleAttributes(sample, -1, static_cast<int>(fadeIn * Volume * DistanceFactor(e)), -1);
+  g_SoundManager.SetSampleAttributes(sample, -1, TruncateToInteger(fadeIn * Volume * DistanceFactor(e)), -1);
 }
 
 float SFX::DistanceFactor(float distance) const {

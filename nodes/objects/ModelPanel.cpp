@@ -13,6 +13,7 @@
 #include "engine/render/RenderDevice.h"
 #include "gui/GuiRoot.h"
 #include "nodes/objects/Model.h"
+#include "platform/system/FloatToInteger.h"
 #include "platform/system/System.h"
 #include "scene/MaterialRollout.h"
 #include "scene/NodePanel.h"
@@ -84,7 +85,7 @@ void Model::ReadPanel() {
   g_GuiRoot.SetTextById(MeshName, handle.name);
   g_GuiRoot.SetTextById(AnimGraphShown, AnimGraphName);
   if (ModelMaterial* material = SelectedMaterial())
-    g_GuiRoot.SetValueById(AlphaRefSlider, static_cast<int>(std::lround(material->AlphaRef * 100.0f)));
+    g_GuiRoot.SetValueById(AlphaRefSlider, TruncateToInteger(std::round(material->AlphaRef * 100.0f)));
 }
 
 ModelMaterial* Model::SelectedMaterial() {

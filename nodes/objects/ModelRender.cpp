@@ -11,6 +11,7 @@
 #include "engine/render/RenderDevice.h"
 #include "nodes/objects/Model.h"
 #include "nodes/objects/ModelLightBatches.h"
+#include "platform/system/FloatToInteger.h"
 #include "scene/ViewCamera.h"
 
 namespace {
@@ -51,7 +52,7 @@ void Model::RenderPasses(const char* technique) {
 
 void Model::RenderMaterial(EmdMesh* mesh, int index) {
   const ModelMaterial& material = materials[index];
-  mesh->alphaReference = static_cast<int>(material.AlphaRef * 255.0f);
+  mesh->alphaReference = TruncateToInteger(material.AlphaRef * 255.0f);
   EffectHandle effect = g_EffectManager.Find(material.instance ? material.instance->GetEffectName() : "");
   if (effect.index == -1 || !g_RenderDevice.SupportsVertexShader(2, 0))
     effect = g_EffectManager.Find("Single");

@@ -5,6 +5,7 @@
 #include "engine/files/FileDialogs.h"
 #include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
+#include "platform/system/FloatToInteger.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const char kTextureFolder[] = "/Data/Textures/";
 
 }  // namespace
 
-int SliderPosition(float steps) { return static_cast<int>(steps + kRoundOffSpare); }
+int SliderPosition(float steps) { return TruncateToInteger(steps + kRoundOffSpare); }
 
 bool ChooseTexture(char* name, size_t size) {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);

@@ -12,11 +12,13 @@ class Decoder {
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
-  // False when the bytes are no sound file libsndfile reads.
+  // False when the bytes are no sound file libsndfile reads, or one whose
+  // rate is above 384 kHz.
   bool Open(const unsigned char* bytes, int64_t size);
   int Channels() const { return info_.channels; }
   int Rate() const { return info_.samplerate; }
-  // Interleaved float frames at Channels(); fewer than asked at the end.
+  // Interleaved float frames at Channels(), each sample within -1..1; fewer
+  // than asked at the end.
   int64_t Read(float* out, int64_t frames);
   void Rewind();
 

@@ -1,6 +1,7 @@
 #include "platform/audiolib/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -450,7 +451,8 @@ void Mixer::Mix(float* out, int frames) {
     int ends = voice.Render(out, frames, rate_, voice.IsStream() ? streamGain : sampleGain, listener_);
     if (ends > 0 && !voice.Syncs().empty()) due.push_back({entry.first, ends});
   }
-  for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  // NaN (from a position that is not finite) goes out as silence.
+  for (int i = 0; i < 2 * frames; ++i) out[i] = std::isnan(out[i]) ? 0.0f : std::clamp(out[i], -1.0f, 1.0f);
   // Under the lock, so a free on the main thread waits until the callbacks
   // are done; the lock is recursive, so the callbacks may call back in.
   RunSyncs(due);

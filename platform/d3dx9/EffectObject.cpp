@@ -1,6 +1,8 @@
 // Life, handles, descriptions and parameter values of an effect.
 #include "platform/d3dx9/EffectObject.h"
 
+#include "platform/system/FloatToInteger.h"
+
 EffectObject* EffectObject::Create(IDirect3DDevice9* device, EffectDescription description,
                                    std::string* errors) {
   MakeDeviceCurrent(device);
@@ -288,7 +290,7 @@ HRESULT EffectObject::GetInt(D3DXHANDLE parameter, INT* value) {
   if (!value) return D3DERR_INVALIDCALL;
   float number;
   if (SUCCEEDED(ReadAnnotation(parameter, &number))) {
-    *value = INT(number);
+    *value = TruncateToInteger<INT>(number);
     return D3D_OK;
   }
   return ReadLinear(parameter, value, 1);

@@ -1,18 +1,25 @@
 #include "platform/d3dx9/EffectValues.h"
 
-#include <cmath>
 #include <cstring>
+#include <type_traits>
+
+#include "platform/system/FloatToInteger.h"
 
 namespace {
 
-// Floats going to an int parameter are cut toward zero and kept in range.
-int32_t ToInt(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483520.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  return int32_t(value);
-}
+// Floats going to an int parameter, or read back as ints, are cut toward
+// zero and kept in range.
+int32_t ToInt(float value) { return TruncateToInteger<int32_t>(value); }
 int32_t ToInt(int32_t value) { return value; }
+
+template <class T>
+T FromFloat(float value) {
+  if constexpr (std::is_integral<T>::value) {
+    return ToInt(value);
+  } else {
+    return value;
+  }
+}
 
 }  // namespace
 
@@ -82,7 +89,7 @@ bool EffectValues::ReadLinear(unsigned index, T* values, UINT count) const {
   const Slot& slot = slots_[index];
   if (!values || count > slot.components * slot.elements) return false;
   for (UINT i = 0; i < count; ++i) {
-    values[i] = slot.isFloat ? T(floats_[slot.offset + i]) : T(ints_[slot.offset + i]);
+    values[i] = slot.isFloat ? FromFloat<T>(floats_[slot.offset + i]) : T(ints_[slot.offset + i]);
   }
   return true;
 }

@@ -77,6 +77,12 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 // A leading decimal number of the value; a value that is no number reads 0.
 unsigned int GetPrivateProfileIntA(const char* section, const char* key, int defaultValue,
                                    const char* fileName);
+// Each "key=value" line of the first section of that name, in file order,
+// with key and value as the reads above see them (a key written twice is
+// visited twice; the reads take the first). False when the file or the
+// section is missing.
+using ProfileVisitor = std::function<void(const std::string& key, const std::string& value)>;
+bool EnumerateProfileSection(const char* section, const char* fileName, const ProfileVisitor& visit);
 
 // ---- Registry (HKEY_CURRENT_USER only, DWORD values) ---------------------
 struct RegistryKey;

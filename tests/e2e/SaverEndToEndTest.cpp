@@ -358,6 +358,8 @@ TEST_F(SaverEndToEndTest, ABadOrMissingSceneStillPlaysABlackFrameWithTheClock) {
   } cases[] = {
       {"no scene file", {{"cfg/settings.txt", DemoSettings()}}},
       {"a scene that does not parse", {{"cfg/settings.txt", DemoSettings()}, {"Scene.xml", "<Scene><Scene"}}},
+      {"a scene nested 100,000 levels deep",
+       {{"cfg/settings.txt", DemoSettings()}, {"Scene.xml", test::DeeplyNestedXml("Scene", 100000)}}},
       {"only unknown types",
        {{"cfg/settings.txt", DemoSettings()},
         {"Scene.xml",

@@ -11,6 +11,7 @@
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/MaterialInstance.h"
 #include "engine/files/TextFileWriter.h"
+#include "engine/files/XmlFile.h"
 #include "platform/system/System.h"
 
 namespace {
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string text(reinterpret_cast<const char*>(data), size);
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseXmlText(document, text.c_str(), "fuzz input");
   for (TiXmlElement* element = document.FirstChildElement(); element;
        element = element->NextSiblingElement()) {
     instance->ReadXml(element);

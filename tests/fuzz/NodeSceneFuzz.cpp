@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/assets/ModelManager.h"
+#include "engine/files/XmlFile.h"
 #include "nodes/NodeTypes.h"
 #include "scene/SceneManager.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -95,8 +96,7 @@ bool SameNode(const TiXmlElement* a, const TiXmlElement* b) {
 
 bool SameScenes(const std::string& first, const std::string& second) {
   TiXmlDocument a, b;
-  if (!a.LoadFile(first.c_str(), TIXML_ENCODING_LEGACY) || !b.LoadFile(second.c_str(), TIXML_ENCODING_LEGACY))
-    return false;
+  if (!LoadXmlFile(a, first.c_str()) || !LoadXmlFile(b, second.c_str())) return false;
   const TiXmlElement* sceneA = a.FirstChildElement("Scene");
   const TiXmlElement* sceneB = b.FirstChildElement("Scene");
   if (!sceneA || !sceneB) return false;

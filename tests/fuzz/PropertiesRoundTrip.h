@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/files/TextFileWriter.h"
+#include "engine/files/XmlFile.h"
 #include "platform/system/System.h"
 
 namespace fuzz {
@@ -18,15 +19,7 @@ namespace fuzz {
 // The document the scene reader would parse from the bytes; its root is null
 // when they hold none.
 inline void ParseAsSceneText(const std::string& bytes, TiXmlDocument* document) {
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') {
-      text += bytes[i];
-    } else if (i + 1 == bytes.size() || bytes[i + 1] != '\n') {
-      text += '\n';
-    }
-  }
-  document->Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  ParseXmlFileBytes(*document, bytes, "fuzz input");
 }
 
 // "<Properties>", what `save` writes, "</Properties>", as the file holds it.

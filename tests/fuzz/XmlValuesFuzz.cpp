@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/files/XmlFile.h"
 #include "engine/files/XmlValues.h"
 
 namespace {
@@ -42,8 +43,10 @@ void ReadEveryValue(const TiXmlNode* parent) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
+  // Parsed as every reader parses, so the walk below recurses no deeper
+  // than the nesting a reader accepts.
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseXmlText(document, text.c_str(), "fuzz input");
   ReadEveryValue(&document);
   return 0;
 }

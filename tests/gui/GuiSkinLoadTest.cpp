@@ -117,6 +117,15 @@ TEST_F(GuiSkinLoad, BadFilesLeaveTheSkinEmptyOrUntexturedWithOneLogLineEach) {
   EXPECT_EQ(log.Count(), 1);
 }
 
+// A skin 100,000 elements deep overflowed the stack inside the XML parse; it
+// is refused before the parse, the refusal and the skin's own line logged.
+TEST_F(GuiSkinLoad, ASkinNestedTooDeepIsRefused) {
+  LogLines log;
+  EXPECT_FALSE(LoadText(test::DeeplyNestedXml("Skin", 100000)));
+  EXPECT_TRUE(skin.metrics.empty());
+  EXPECT_EQ(log.Count(), 2);
+}
+
 TEST_F(GuiSkinLoad, MetricsModeFollowsTheFirstLetter) {
   struct Case {
     std::string metrics;

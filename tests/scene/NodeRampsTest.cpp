@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/files/LogFile.h"
 #include "scene/NodeRamps.h"
 #include "scene/SceneManager.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -68,6 +71,41 @@ TEST(NodeRampsTest, PowerCommandsReachTheirTargetsAtTheirRates) {
     EXPECT_NEAR(TimeToReach(ramps, power, c.target, 100), c.seconds, 0.101f);
     ramps.Step(1.0f, power, nullptr);
     EXPECT_EQ(power, c.target);
+  }
+}
+
+// An argument of "inf", "nan" or beyond the float range counts as missing,
+// as a scene value does, and is logged: an appear that takes for ever, or a
+// NaN power, would blank the show.
+TEST(NodeRampsTest, ArgumentsThatAreNotFiniteCountAsMissing) {
+  struct Case {
+    NodeRamps::AppearRule rule;
+    const char* command;
+    std::vector<const char*> args;
+    const char* notFinite;
+    float start, target, seconds;
+  } cases[] = {
+      {NodeRamps::RateInverseTime, "appear", {"inf"}, "inf", 0.0f, 1.0f, 1.0f},
+      {NodeRamps::RateDistanceOverTime, "vanish", {"-inf"}, "-inf", 0.5f, 0.0f, 0.5f},
+      {NodeRamps::RateDistanceOverTime, "setPower", {"nan", "1"}, "nan", 1.0f, 0.0f, 1.0f},
+      {NodeRamps::RateDistanceOverTime, "setPower", {"0.5", "1e40"}, "1e40", 1.0f, 0.5f, 0.5f},
+  };
+  const std::string logPath = test::TempFolder() + "/ramps-log.txt";
+  Playing playing(true);
+  for (const Case& c : cases) {
+    const std::string text = c.notFinite;
+    SCOPED_TRACE(c.command + std::string(" ") + text);
+    g_Log.Open(logPath.c_str());
+    NodeRamps ramps(c.rule, false);
+    float power = c.start;
+    ramps.BeginPlay(power, nullptr);
+    EXPECT_TRUE(Send(ramps, c.command, c.args, power, nullptr));
+    EXPECT_NEAR(TimeToReach(ramps, power, c.target, 100), c.seconds, 0.101f);
+    g_Log.Close();
+    const std::string log = test::ReadFile(logPath);
+    const size_t line = log.find("\"" + text + "\"");
+    EXPECT_NE(line, std::string::npos) << log;
+    EXPECT_EQ(log.find("\"" + text + "\"", line + 1), std::string::npos) << "one line: " << log;
   }
 }
 

@@ -246,6 +246,16 @@ TEST_F(SceneFile, LoadingAppendsAndABadFileChangesNothing) {
   }
 }
 
+// A scene 100,000 elements deep overflowed the stack inside the XML parse,
+// in the saver and in the editor alike.
+TEST_F(SceneFile, ASceneNestedTooDeepIsRefusedAndChangesNothing) {
+  Add<TestLamp>("TestLamp", "Lamp", scene.Objects());
+  test::WriteFile(path, test::DeeplyNestedXml("Scene", 100000));
+  EXPECT_EQ(scene.LoadScene(path.c_str()), E_FAIL);
+  EXPECT_EQ(scene.ReplaceScene(path.c_str()), E_FAIL);
+  EXPECT_EQ(scene.Objects().size(), 1u);
+}
+
 TEST_F(SceneFile, AFailedSaveReportsItAndKeepsTheOldFile) {
   Add<TestLamp>("TestLamp", "Lamp", scene.Objects());
   ASSERT_EQ(scene.SaveScene(path.c_str()), S_OK);

@@ -25,6 +25,14 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+std::string DeeplyNestedXml(const std::string& root, int levels) {
+  std::string text = "<" + root + ">";
+  text.reserve(text.size() * 2 + 7 * static_cast<size_t>(levels));
+  for (int i = 0; i < levels; ++i) text += "<n>";
+  for (int i = 0; i < levels; ++i) text += "</n>";
+  return text + "</" + root + ">";
+}
+
 MessageBoxLog::MessageBoxLog(int answer) {
   SetMessageBoxRecorder([this, answer](const char* text, const char* caption, unsigned int type) {
     boxes_.push_back({text, caption, type});

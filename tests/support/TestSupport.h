@@ -16,6 +16,10 @@ std::string FixturePath(const std::string& name);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 
+// An XML document whose root element holds `levels` elements each nested in
+// the one before.
+std::string DeeplyNestedXml(const std::string& root, int levels);
+
 // Records message boxes instead of showing them, for the life of the object.
 class MessageBoxLog {
  public:

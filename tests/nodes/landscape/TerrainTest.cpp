@@ -160,6 +160,22 @@ TEST_F(TerrainTest, HeightsFollowTheGridAndItsPlanes) {
     EXPECT_NEAR(test.height, terrain->GetHeightAt(test.x, test.z), 1e-4f) << test.name;
 }
 
+// Far beyond the grid, or at no place at all, the query still picks a border
+// quad: the quad index must not come from a cast of a number no int holds.
+TEST_F(TerrainTest, HeightsFarBeyondTheGridComeFromTheBorderQuads) {
+  Terrain* terrain = MakeTerrain();
+  terrain->Resize(20.0f, 20.0f, 3, 3);
+  for (LandCell& cell : terrain->cells) cell.Height = 3.0f;
+  const float nan = std::nanf("");
+  struct Case {
+    float x, z;
+  };
+  const Case finite[] = {{1e20f, 0}, {-1e20f, 0}, {0, 1e20f}, {-3e38f, 3e38f}};
+  for (const Case& c : finite) EXPECT_FLOAT_EQ(3.0f, terrain->GetHeightAt(c.x, c.z)) << c.x << ", " << c.z;
+  EXPECT_TRUE(std::isnan(terrain->GetHeightAt(nan, 0)));
+  EXPECT_TRUE(std::isnan(terrain->GetHeightAt(0, nan)));
+}
+
 // A slope through the local origin: the plane's solution has no corner
 // fallback there.
 TEST_F(TerrainTest, ASlopeThroughTheOriginKeepsItsPlane) {

@@ -118,4 +118,49 @@ TEST_F(AnimSceneShot, LoadedKeysStartFromTheirDefaults) {
   EXPECT_FLOAT_EQ(scene->path.points[3].keyTime, 20);
 }
 
+// Keys of one time (a hand-edited scene) blend as the first of them: the
+// division by their time difference made the camera NaN, and the NaN
+// reached the sound volumes.
+TEST_F(AnimSceneShot, KeysOfOneTimeGiveTheFirstKeysCamera) {
+  struct Case {
+    const char* what;
+    std::vector<AnimSceneKey> keys;
+    float time;
+    float x;
+    float fov;
+  };
+  const Case cases[] = {
+      {"two keys at frame 0 before a third",
+       {KeyAt(0, 5, 60, 2, 30, 0), KeyAt(0, 9, 80, 4, 50, 1), KeyAt(50, 40, 70, 3, 40, 0)},
+       0,
+       5,
+       60},
+      {"all keys at one frame", {KeyAt(10, 3, 60, 2, 30, 0.5f), KeyAt(10, 3, 80, 4, 50, 1)}, 10, 3, 60},
+  };
+  for (const Case& c : cases) {
+    scene->keys = c.keys;
+    scene->BuildPathFromKeys();
+    scene->SetTime(c.time);
+    for (float value : {scene->x, scene->y, scene->z, scene->FOV, scene->FrontFocal, scene->FarFocal,
+                        scene->yaw, scene->pitch}) {
+      EXPECT_TRUE(std::isfinite(value)) << c.what;
+    }
+    EXPECT_NEAR(scene->x, c.x, 1e-3f) << c.what;
+    EXPECT_FLOAT_EQ(scene->FOV, c.fov) << c.what;
+  }
+}
+
+// Key times at both ends of the float range: their difference overflowed a
+// float and the blend became NaN.
+TEST_F(AnimSceneShot, KeyTimesFarApartBlendFinitely) {
+  scene->keys = {KeyAt(-3e38f, 0, 60, 2, 30, 0), KeyAt(3e38f, 0, 80, 4, 50, 0)};
+  scene->BuildPathFromKeys();
+  scene->SetTime(0);
+  EXPECT_FLOAT_EQ(scene->FOV, 70);
+  EXPECT_FLOAT_EQ(scene->FrontFocal, 3);
+  scene->SetTime(3e38f);
+  EXPECT_FLOAT_EQ(scene->FOV, 80);
+  EXPECT_FLOAT_EQ(scene->FarFocal, 50);
+}
+
 }  // namespace

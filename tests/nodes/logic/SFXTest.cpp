@@ -1,8 +1,11 @@
-#include "nodes/logic/SFX.h"
-
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/assets/ModelManager.h"
+#include "engine/render/RenderDevice.h"
+#include "nodes/logic/SFX.h"
 #include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
 
@@ -45,6 +48,33 @@ TEST_F(SFXTest, FadesInOverTwoSecondsOfPlay) {
   EXPECT_FLOAT_EQ(sound->fadeIn, 1.0f);
   sound->EndPlay();
   EXPECT_EQ(sound->sample, -1);
+}
+
+// A camera gone NaN, or a volume beyond what an int holds, must still give
+// the sound a defined volume (the sanitizer build stopped on the cast).
+TEST_F(SFXTest, ANaNCameraOrAHugeVolumeStillGivesADefinedVolume) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    bool positional;
+    float volume;
+    float viewEntry;
+  } cases[] = {{true, 100, nan}, {true, 3e38f, 0}, {false, 3e38f, 0}, {false, -3e38f, 0}};
+  SceneManager::Instance().playing = true;
+  for (const Case& c : cases) {
+    D3DXMATRIX view;
+    D3DXMatrixIdentity(&view);
+    view._41 = c.viewEntry;
+    g_RenderDevice.SetViewMatrix(view);
+    sound->SND3D = c.positional;
+    sound->Volume = c.volume;
+    sound->z = 20;
+    sound->fadeIn = 1;
+    sound->Update(0.5f, 0);
+    EXPECT_FLOAT_EQ(sound->fadeIn, 1);
+  }
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  g_RenderDevice.SetViewMatrix(identity);
 }
 
 }  // namespace

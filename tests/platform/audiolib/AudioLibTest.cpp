@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "platform/audiolib/AudioLibExports.h"
@@ -257,6 +258,26 @@ TEST_F(AudioLibTest, RejectsWhatItCannotLoad) {
   EXPECT_EQ(BASS_ChannelIsActive(12345678), BASS_ACTIVE_STOPPED);
 }
 
+// A stream of a rate far above the output's would decode a whole step of
+// source frames for each frame mixed, in one buffer: gigabytes for a header
+// claiming half a gigahertz.
+TEST_F(AudioLibTest, ARateAboveThatOfAnySoundFileIsRefused) {
+  struct Case {
+    int rate;
+    bool loads;
+  };
+  const Case cases[] = {{384000, true}, {384001, false}, {500000000, false}};
+  for (const Case& c : cases) {
+    const std::string bytes = test::ConstantWave(0.5f, 100, 2, c.rate);
+    EXPECT_EQ(LoadSample(bytes) != 0, c.loads) << c.rate;
+    HSTREAM stream = BASS_StreamCreateFile(1, bytes.data(), 0, bytes.size(), 0);
+    EXPECT_EQ(stream != 0, c.loads) << c.rate;
+    if (!c.loads) {
+      EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEFORM);
+    }
+  }
+}
+
 TEST(AudioLibWithoutInit, EveryCallFailsWithInit) {
   std::string bytes = test::ConstantWave(0.5f, 100);
   EXPECT_EQ(BASS_SampleLoad(1, bytes.data(), 0, bytes.size(), 1, 0), 0u);
@@ -302,6 +323,39 @@ TEST_F(AudioLibTest, DecodesWavOggFlacAndMp3) {
     for (int i = 4096; i < 8192; ++i) peak = std::max(peak, std::fabs(out[2 * i]));
     EXPECT_NEAR(peak, 0.5f, 0.05f) << c.name;
     BASS_StreamFree(stream);
+  }
+}
+
+// A float file holds whatever floats it was given: NaN plays as silence and
+// samples beyond -1..1 as the output clips them, in a sample and a stream.
+TEST_F(AudioLibTest, FloatSamplesThatAreNotFiniteOrHugeAreKeptToTheOutputRange) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> samples = {nan, 1e30f, -1e30f, 0.25f, inf, -inf, 0.5f, nan};
+  const std::vector<float> expected = {0.0f, 1.0f, -1.0f, 0.25f, 1.0f, -1.0f, 0.5f, 0.0f};
+  const std::string path = test::TempFolder() + "/wild.wav";
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(file);
+  const std::string bytes = test::ReadFile(path);
+  HSAMPLE sample = LoadSample(bytes);
+  ASSERT_NE(sample, 0u);
+  HCHANNEL channel = BASS_SampleGetChannel(sample, 0);
+  BASS_ChannelPlay(channel, 1);
+  const std::vector<float> fromSample = Pull(static_cast<int>(samples.size()));
+  BASS_ChannelStop(channel);
+  HSTREAM stream = BASS_StreamCreateFile(1, bytes.data(), 0, bytes.size(), 0);
+  ASSERT_NE(stream, 0u);
+  BASS_ChannelPlay(stream, 1);
+  const std::vector<float> fromStream = Pull(static_cast<int>(samples.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_FLOAT_EQ(fromSample[2 * i], expected[i]) << "sample, frame " << i;
+    EXPECT_FLOAT_EQ(fromStream[2 * i + 1], expected[i]) << "stream, frame " << i;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/AnimController.h"
 #include "engine/assets/AnimGraphCache.h"
+#include "engine/files/LogFile.h"
 #include "tests/engine/assets/anim/AnimImages.h"
 #include "tests/support/TestSupport.h"
 
@@ -196,6 +197,34 @@ TEST_F(AnimGraphTest, BlendIsHalfwayAfterHalfTheBlendTime) {
   controller.Update(0.1f);
   controller.EvaluateBones();
   EXPECT_NEAR(controller.GetBone(0)->current._41, 10.0f, 1e-3);
+}
+
+// A graph 100,000 elements deep overflowed the stack inside the XML parse.
+TEST_F(AnimGraphTest, AGraphNestedTooDeepIsRefused) {
+  test::WriteFile("Data/Anim/deep.eap", test::DeeplyNestedXml("AnimGraph", 100000));
+  EXPECT_FALSE(controller.LoadGraph("Data/Anim/deep.eap"));
+  EXPECT_TRUE(controller.GetNodes().empty());
+}
+
+// A command event's target field holds 31 characters; a longer node name
+// can never match, so its cut is logged once, when the graph is read.
+TEST_F(AnimGraphTest, ACommandTargetCutToItsFieldIsLoggedOnce) {
+  const std::string longName(64, 'F');
+  const std::string logPath = test::TempFolder() + "/anim-log.txt";
+  g_Log.Open(logPath.c_str());
+  ASSERT_TRUE(Load("<AnimNode>" + Value("Name", "Walk") + Event("command", "0.1", longName.c_str()) +
+                   Event("command", "0.2", std::string(31, 'S').c_str()) +
+                   Event("blink", "0.3", longName.c_str()) + "</AnimNode>" + Sequence("Stand.ESA")));
+  controller.AddHandler(&fired, Record, "command");
+  controller.Update(0.5f);
+  g_Log.Close();
+  ASSERT_EQ(fired.size(), 2u);
+  EXPECT_EQ(fired[0], longName.substr(0, 31));
+  const std::string log = test::ReadFile(logPath);
+  const size_t line = log.find("Walk");
+  ASSERT_NE(line, std::string::npos) << log;
+  EXPECT_NE(log.find(longName, line), std::string::npos) << log;
+  EXPECT_EQ(log.find("Walk", line + 1), std::string::npos) << "one line: " << log;
 }
 
 TEST(AnimController, WithoutAGraphEverythingIsANoOp) {

@@ -54,6 +54,9 @@ TEST(TagTable, LoadsOnlyValuesStartingWithADollarUpToNumtags) {
       {"[tags]\nnumtags=-4\ntag1=$A$x\n", "$A$", "$A$"},
       {"[tags]\nnumtags=2147483647\ntag7=$A$x\n", "$A$", "x"},
       {"[tags]\nnumtags=900000\n  TAG12 = $B$y\n", "$B$", "y"},
+      {"[tags]\nnumtags=1\ntag01=$A$x\n", "$A$", "$A$"},
+      {"[tags]\nnumtags=2\ntag1=$A$x\ntag1=$B$y\n", "$A$ $B$", "x $B$"},
+      {"[tags]\nnumtags=2\n[tags]\ntag1=$A$x\n", "$A$", "$A$"},
       {"[other]\nnumtags=1\ntag1=$A$x\n", "$A$", "$A$"},
   };
   for (const Case& c : cases) {
@@ -64,6 +67,14 @@ TEST(TagTable, LoadsOnlyValuesStartingWithADollarUpToNumtags) {
   TagTable missing;
   missing.Load("no-such-file.ini");
   EXPECT_STREQ(missing.Expand("$A$"), "$A$");
+}
+
+// Tags join in the order of their numbers, whatever the order of their
+// lines; a "numtags" of 2e9 reads the file once, not 2e9 times.
+TEST(TagTable, TagsJoinInNumberOrderAndAHugeCountReadsOnlyTheFile) {
+  TagTable table;
+  LoadTags(table, "[tags]\nnumtags=2000000000\ntag1999999999=$A$last\ntag2=$A$second\ntag1=$B$first\n");
+  EXPECT_STREQ(table.Expand("$A$ $B$"), "second first");
 }
 
 TEST(TagTable, TheFirstOfTwoTagsWithOneNameWinsAcrossLoads) {
