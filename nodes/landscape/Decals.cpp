@@ -18,6 +18,7 @@
 #include "gui/GuiRoot.h"
 #include "nodes/landscape/PanelPicture.h"
 #include "nodes/landscape/Terrain.h"
+#include "platform/system/FloatToInteger.h"
 #include "scene/EditorGui.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/NodePanel.h"
@@ -270,8 +271,7 @@ void Decals::BuildDecal(Decal& decal) {
   const float width = std::fabs(decal.dx * c) + std::fabs(decal.dz * s);
   const float depth = std::fabs(decal.dx * s) + std::fabs(decal.dz * c);
   auto quad = [](float offset, float cell, int last) {
-    return std::clamp(static_cast<int>(std::clamp(offset / cell, -1.0f, static_cast<float>(last) + 1.0f)), 0,
-                      last);
+    return std::clamp(TruncateToInteger(offset / cell), 0, last);
   };
   const int c0 = quad(terrain->sizeX / 2 + decal.x - width / 2, terrain->cellWidth, terrain->NumX - 2);
   const int c1 = quad(terrain->sizeX / 2 + decal.x + width / 2, terrain->cellWidth, terrain->NumX - 2);
