@@ -246,6 +246,9 @@ class SaverEndToEndTest : public ::testing::Test {
     XFlush(display_);
   }
 
+  int ScreenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
+  int ScreenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
   void SendClose() { ASSERT_TRUE(test::RequestWindowClose(test::FindTopLevelWindow(kSaverTitle))); }
 
   // Ends the saver with the space bar, which every mode obeys.
@@ -277,15 +280,23 @@ TEST_F(SaverEndToEndTest, ShowsTheLoadingScreenThenTheSceneWithItsClockAndEndsOn
   EndWithSpaceBar();
 }
 
-TEST_F(SaverEndToEndTest, TheTestWindowShowsTheDemoColumnInItsMiddle) {
+// The device takes the test window full screen: the show covers the whole
+// first monitor (here the server's one screen).
+TEST_F(SaverEndToEndTest, TheTestWindowCoversTheScreenAndShowsTheDemoColumnInItsMiddle) {
   ASSERT_TRUE(saver_.Start(TESSARY_EXECUTABLE, {"/t"}));
   WindowPixels seen;
   EXPECT_TRUE(WaitForView(
       [](const WindowPixels& p) { return ShowsWholeSky(p) && ColumnShare(p, 0.3, 0.3, 0.7, 0.7) > 0.01; },
       &seen))
       << "whole sky " << ShowsWholeSky(seen) << ", column share " << ColumnShare(seen, 0.3, 0.3, 0.7, 0.7);
-  EXPECT_EQ(seen.width, 600);
-  EXPECT_EQ(seen.height, 400);
+  EXPECT_EQ(seen.width, ScreenWidth());
+  EXPECT_EQ(seen.height, ScreenHeight());
+  int x = -1, y = -1;
+  Window child = 0;
+  XTranslateCoordinates(display_, test::FindTopLevelWindow(kSaverTitle), DefaultRootWindow(display_), 0, 0,
+                        &x, &y, &child);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
   EndWithSpaceBar();
 }
 
@@ -333,20 +344,15 @@ TEST_F(SaverEndToEndTest, EveryWindowShowsTheWholeFrameScaledToItsSize) {
   ASSERT_TRUE(test::SetRegistryValue("Width", 800));
   ASSERT_TRUE(test::SetRegistryValue("Height", 600));
   ASSERT_TRUE(test::SetRegistryValue("ShowTime", 1));
-  struct Case {
-    const char* mode;
-    int width, height;  // of the window
-  } cases[] = {
-      {"/t", 600, 400},    // the back buffer is larger than the test window
-      {"/s", 1280, 1024},  // and smaller than the screen the run window covers
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
-    ASSERT_TRUE(saver_.Start(saver, {c.mode}));
+  // The back buffer is smaller than the screen that the test window, taken
+  // full screen by the device, and the run window cover.
+  for (const char* mode : {"/t", "/s"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(saver_.Start(saver, {mode}));
     WindowPixels seen;
     EXPECT_TRUE(WaitForView(ShowsPattern, &seen));
-    EXPECT_EQ(seen.width, c.width);
-    EXPECT_EQ(seen.height, c.height);
+    EXPECT_EQ(seen.width, ScreenWidth());
+    EXPECT_EQ(seen.height, ScreenHeight());
     EndWithSpaceBar();
   }
 }
