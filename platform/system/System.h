@@ -69,6 +69,15 @@ bool TerminationRequested();
 // while the signals are not watched.
 int TerminationDescriptor();
 
+// ---- One instance ---------------------------------------------------------
+// A name that one process at a time holds, for each user, display ($DISPLAY)
+// and settings folder ($XDG_CONFIG_HOME). It is no file: the system lets go
+// of it when the process ends, however it ends. ClaimInstance takes `name`
+// for the rest of the process's life; false when another process holds it.
+bool ClaimInstance(const char* name);
+// Whether a process holds `name` now; nothing is claimed.
+bool InstanceClaimed(const char* name);
+
 // ---- INI profiles (Windows profile semantics) ----------------------------
 // Sections and keys compare without regard to case; values are trimmed and
 // one pair of surrounding quotes is removed. Returns the length copied.

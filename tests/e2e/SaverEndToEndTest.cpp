@@ -4,6 +4,7 @@
 // Xlib defines None, which gtest also names: gtest first.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,6 +299,33 @@ TEST_F(SaverEndToEndTest, TheTestWindowCoversTheScreenAndShowsTheDemoColumnInIts
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
   EndWithSpaceBar();
+}
+
+// Of two savers started in the same instant, before either has a window,
+// one runs and the other ends at once, whichever modes they are in.
+TEST_F(SaverEndToEndTest, OfTwoSaversStartedTogetherOneRuns) {
+  struct Case {
+    const char* first;
+    const char* second;
+  } cases[] = {{"/s", "/s"}, {"/t", "/s"}, {"/c", "/t"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " with " + c.second);
+    test::SaverProcess first, second;
+    ASSERT_TRUE(first.Start(TESSARY_EXECUTABLE, {c.first}));
+    ASSERT_TRUE(second.Start(TESSARY_EXECUTABLE, {c.second}));
+    ASSERT_TRUE(test::WaitFor([&] { return !first.Running() || !second.Running(); }, kStartLimit));
+    const bool firstRuns = first.Running();
+    test::SaverProcess& runner = firstRuns ? first : second;
+    test::SaverProcess& refused = firstRuns ? second : first;
+    EXPECT_EQ(refused.WaitForExit(test::kExitLimit), 0);
+    const char* title =
+        std::string(firstRuns ? c.first : c.second) == "/c" ? "Tessary Screensaver Settings" : kSaverTitle;
+    EXPECT_TRUE(
+        test::WaitFor([&] { return test::FindTopLevelWindow(title) || !runner.Running(); }, kStartLimit));
+    EXPECT_TRUE(runner.Running());
+    runner.Signal(SIGTERM);
+    EXPECT_EQ(runner.WaitForExit(test::kExitLimit), 0);
+  }
 }
 
 TEST_F(SaverEndToEndTest, ClosingTheWindowShutsDownAndLeavesNoTemporaryFiles) {

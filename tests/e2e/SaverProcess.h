@@ -27,6 +27,7 @@ class SaverProcess {
   bool Start(const std::string& executable, const std::vector<std::string>& arguments,
              const std::string& audioDriver = "dummy");
   bool Running();
+  pid_t Pid() const { return child_; }
   void Signal(int signal);
   // The exit status once the process ends within the limit, else -1 (also
   // when a signal ended it).
