@@ -57,7 +57,8 @@ class SaverApp {
   void ReadConfigFiles();
   void ReadSettingsFile(const char* fileName);
   void ReadRegistrySettings(SaverSettings& target);
-  void WriteRegistrySettings(const SaverSettings& source);
+  // False when the key could not be opened or a value not written.
+  bool WriteRegistrySettings(const SaverSettings& source);
 
   // ---- Dialogs -------------------------------------------------------------------------
   void DoConfig();
