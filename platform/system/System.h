@@ -132,7 +132,9 @@ const int IDYES = 6;
 const int IDNO = 7;
 
 // Shown by SDL on a display, else written to standard error; never blocks
-// while a recorder is installed.
+// while a recorder is installed. Once the process is asked to end
+// (WatchTerminationSignals) an open box closes and answers as Cancel would
+// (IDCANCEL, IDNO, or IDOK for a box with OK alone), and no box opens.
 int MessageBoxA(HWND owner, const char* text, const char* caption, unsigned int type);
 using MessageBoxRecorder = std::function<int(const char* text, const char* caption, unsigned int type)>;
 // Installs (or, with an empty recorder, removes) the hook tests use.

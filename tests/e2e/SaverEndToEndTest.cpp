@@ -5,7 +5,6 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -336,37 +335,12 @@ TEST_F(SaverEndToEndTest, ClosingTheWindowShutsDownAndLeavesNoTemporaryFiles) {
   EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
 }
 
-// A copy of the saver carrying another content archive, made from `files`
-// (archive names and contents).
-std::string SaverWithContent(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::string root = CurrentFolder() + "/content";
-  for (const auto& file : files) {
-    std::string path = root + "/Data/" + file.first;
-    CreateFolders(path.substr(0, path.rfind('/')));
-    test::WriteFile(path, file.second);
-  }
-  const char* pack[] = {TESSARY_ARCHIVER, "a", "-d", "-r", "-ep1", "", "", nullptr};
-  std::string archive = root + "/Data", folder = root + "/Data";
-  pack[5] = archive.c_str();
-  pack[6] = folder.c_str();
-  EXPECT_EQ(RunProcess(pack), 0);
-  std::string saver = CurrentFolder() + "/tessary";
-  test::WriteFile(saver, test::ReadFile(TESSARY_EXECUTABLE));
-  chmod(saver.c_str(), 0700);
-  std::string packed = archive + ".rar";
-  const char* embed[] = {TESSARY_RESTOOL, "set", saver.c_str(), "MEDIADATA", "455", packed.c_str(), nullptr};
-  EXPECT_EQ(RunProcess(embed), 0);
-  const char* clean[] = {"rm", "-rf", root.c_str(), nullptr};
-  RunProcess(clean);
-  return saver;
-}
-
 std::string DemoSettings() { return test::ReadFile(TESSARY_SOURCE_DIR "/data/Data/cfg/settings.txt"); }
 
 TEST_F(SaverEndToEndTest, EveryWindowShowsTheWholeFrameScaledToItsSize) {
-  std::string saver = SaverWithContent({{"cfg/settings.txt", DemoSettings()},
-                                        {"Scene.xml", kPatternScene},
-                                        {"Textures/Pattern.bmp", PatternBitmap()}});
+  std::string saver = test::SaverWithContent({{"cfg/settings.txt", DemoSettings()},
+                                              {"Scene.xml", kPatternScene},
+                                              {"Textures/Pattern.bmp", PatternBitmap()}});
   // An 800 x 600 back buffer, not the window's size; no clock over the picture.
   ASSERT_TRUE(test::SetRegistryValue("UseDktpSet", 1));
   ASSERT_TRUE(test::SetRegistryValue("Width", 800));
@@ -402,7 +376,7 @@ TEST_F(SaverEndToEndTest, ABadOrMissingSceneStillPlaysABlackFrameWithTheClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string saver = SaverWithContent(c.files);
+    std::string saver = test::SaverWithContent(c.files);
     ASSERT_TRUE(saver_.Start(saver, {"/t"}));
     WindowPixels seen;
     EXPECT_TRUE(WaitForView(
