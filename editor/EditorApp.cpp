@@ -27,12 +27,15 @@ void EditorApp::Start(HMODULE moduleInstance) {
   instance = moduleInstance;
   mode = ModeTest;
   packedContent = false;
+  if (!HasDisplay("tessary-editor")) return;
   ReadLooseConfigFiles();
   g_Log.Enabled = true;
   g_Log.Open(LogFileName);
   canRun = g_RenderDevice.Initialize() == 0;
   if (!canRun) return;
-  if (FindWindowA(WindowClass, nullptr)) {
+  // The claim holds from the start, so two editors started together cannot
+  // both pass the window check.
+  if (!ClaimInstance("editor") || FindWindowA(WindowClass, nullptr)) {
     MessageBoxA(nullptr, "The editor is already running on this display.", WindowTitle, MB_OK | MB_ICONERROR);
     canRun = false;
     return;

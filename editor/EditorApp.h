@@ -19,7 +19,8 @@ class EditorApp : public SaverApp {
   static constexpr const char* SceneFile = "Data/Scene.xml";
 
   // The loose cfg texts, the settings and video.ini (windowed); refuses to
-  // run beside another editor; opens the window.
+  // run without a display (exit status 1) or beside another editor; opens
+  // the window.
   void Start(HMODULE moduleInstance);
   // Device, input, GUI and scene, then frames until the window closes.
   int RunEditor();

@@ -14,5 +14,5 @@ int main() {
   EditorApp* app = new EditorApp;  // lives until the process ends
   app->Start(nullptr);
   app->RunEditor();
-  return 0;
+  return app->exitStatus;
 }

@@ -1,6 +1,8 @@
 #include "saver/SaverApp.h"
 
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
@@ -12,6 +14,7 @@ SaverApp* g_SaverApp = nullptr;
 namespace {
 
 const char kWindowClass[] = "Vortane Tessary";
+const char kInstanceName[] = "saver";
 
 }  // namespace
 
@@ -25,7 +28,7 @@ int WinMain(HMODULE instance, HMODULE, const char* commandLine, int) {
   SaverApp* app = new SaverApp;  // lives until the process ends
   app->Create(instance, commandLine);
   app->Run();
-  return 0;
+  return app->exitStatus;
 }
 
 SaverApp::SaverApp() { g_SaverApp = this; }
@@ -41,7 +44,9 @@ void SaverApp::Create(HMODULE moduleInstance, const char* commandLine) {
   g_Log.Enabled = loggingEnabled;
   if (IsDisplayMode(mode)) g_Log.Open("Saver_Log.txt");
   if (mode == ModeConfigure) g_Log.Open("Config_Log.txt");
+  if (!HasDisplay("tessary")) return;
   if (g_RenderDevice.Initialize() != 0) canRun = false;
+  if (canRun && !NoOtherInstance()) canRun = false;
   if (canRun && FindWindowA(kWindowClass, nullptr)) canRun = false;
   if (canRun && FindWindowA(nullptr, texts.Get(TextOptionsCaption))) canRun = false;
   if (!canRun) return;
@@ -53,6 +58,26 @@ void SaverApp::Create(HMODULE moduleInstance, const char* commandLine) {
     if (CreateSaverWindows() < 0) g_Log.Write("Cannot create Saver Window!");
     g_Log.Write("Create Saver Window complete");
   }
+}
+
+// Without a display nothing could be shown: the mode says so and fails,
+// rather than running unseen or ending as if it had done its work.
+bool SaverApp::HasDisplay(const char* program) {
+  std::string problem;
+  bool sdlOnly = mode == ModeRun || mode == ModeTest;
+  if (DisplayAvailable(sdlOnly ? DisplayForSdlWindows : DisplayForDesktopWindows, &problem)) return true;
+  fprintf(stderr, "%s: no display to show on: %s\n", program, problem.c_str());
+  canRun = false;
+  exitStatus = 1;
+  return false;
+}
+
+// The modes whose windows the window checks look for hold the claim for
+// their whole life, so that two started in the same instant, before either
+// has a window, cannot both run; the preview and the password change only look.
+bool SaverApp::NoOtherInstance() {
+  if (mode == ModeRun || mode == ModeTest || mode == ModeConfigure) return ClaimInstance(kInstanceName);
+  return !InstanceClaimed(kInstanceName);
 }
 
 int SaverApp::Run() {

@@ -57,7 +57,8 @@ class SaverApp {
   void ReadConfigFiles();
   void ReadSettingsFile(const char* fileName);
   void ReadRegistrySettings(SaverSettings& target);
-  void WriteRegistrySettings(const SaverSettings& source);
+  // False when the key could not be opened or a value not written.
+  bool WriteRegistrySettings(const SaverSettings& source);
 
   // ---- Dialogs -------------------------------------------------------------------------
   void DoConfig();
@@ -94,6 +95,8 @@ class SaverApp {
   MonitorRecord monitors[MaxMonitors] = {};
   int monitorCount = 0;
   bool canRun = true;
+  // The process's exit status: 1 when the mode had no display to run on.
+  int exitStatus = 0;
   bool quit = false;
   bool loggingEnabled = false;
   // The content managers read the archive; the tools read loose files.
@@ -129,6 +132,9 @@ class SaverApp {
   BYTE hudRed = 255, hudGreen = 255, hudBlue = 255;
 
  protected:
+  // False, with one line on standard error, the can-run flag cleared and
+  // exit status 1, when the mode's windows have no display to appear on.
+  bool HasDisplay(const char* program);
   // The mode the device is created in: the settings' own or the window's.
   virtual void SetDisplayModeForDevice(HWND window);
   void RunMainLoop();
@@ -138,6 +144,7 @@ class SaverApp {
   void EndSceneFrame();
 
  private:
+  bool NoOtherInstance();
   void ApplyDisplayModeToSettings();
   void SetGammaLabel(HWND dialog);
   void OnDialogCommand(HWND dialog, int id, unsigned int code);
@@ -162,5 +169,5 @@ extern SaverApp* g_SaverApp;
 bool IsWindowsNT();
 // The monitor functions are the window layer's own: always available.
 bool LoadMultiMonitorApi();
-// Builds the SaverApp, creates and runs it.
+// Builds the SaverApp, creates and runs it; the SaverApp's exit status.
 int WinMain(HMODULE instance, HMODULE previousInstance, const char* commandLine, int showCommand);

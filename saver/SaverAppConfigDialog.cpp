@@ -13,6 +13,7 @@ namespace {
 
 // The volume trackbars' own command code for a moved thumb.
 const unsigned int kTrackbarMoved = 5;
+const char kNotSavedText[] = "The settings could not be saved.";
 
 INT_PTR ConfigDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return g_SaverApp ? g_SaverApp->ConfigDialogProc(dialog, message, wParam, lParam) : 0;
@@ -104,7 +105,12 @@ INT_PTR SaverApp::ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 void SaverApp::OnDialogCommand(HWND dialog, int id, unsigned int code) {
   switch (id) {
     case IdOk:
-      WriteRegistrySettings(settings);
+      // A folder that cannot be written: the user is told, and the dialog
+      // stays open to try again or cancel.
+      if (!WriteRegistrySettings(settings)) {
+        MessageBoxA(dialog, kNotSavedText, texts.Get(TextOptionsCaption), MB_OK | MB_ICONERROR);
+        break;
+      }
       OnSettingsSaved();
       g_Log.Close();
       EndDialog(dialog, DialogResultOk);

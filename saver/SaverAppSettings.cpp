@@ -119,11 +119,11 @@ void SaverApp::ReadRegistrySettings(SaverSettings& target) {
   RegCloseKey(key);
 }
 
-void SaverApp::WriteRegistrySettings(const SaverSettings& source) {
+bool SaverApp::WriteRegistrySettings(const SaverSettings& source) {
   HKEY key = nullptr;
   if (!OpenRegistryKey(KEY_WRITE, &key)) {
     g_Log.Write("Cannot open the settings key for writing.");
-    return;
+    return false;
   }
   bool written = SetNumber(key, "ShowFPS", BooleanValue(source.ShowFPS)) &&
                  SetNumber(key, "TimerType", source.TimerType) &&
@@ -134,7 +134,8 @@ void SaverApp::WriteRegistrySettings(const SaverSettings& source) {
                  SetNumber(key, "Width", source.Width) && SetNumber(key, "BitCount", source.BitCount) &&
                  SetNumber(key, "FSAA", source.FSAA) && SetNumber(key, "MusicVolume", source.MusicVolume) &&
                  SetNumber(key, "SoundVolume", source.SoundVolume);
-  if (RegFlushKey(key) != ERROR_SUCCESS || !written)
-    g_Log.Write("Cannot write the settings; the old ones stay.");
+  written = RegFlushKey(key) == ERROR_SUCCESS && written;
+  if (!written) g_Log.Write("Cannot write the settings.");
   RegCloseKey(key);
+  return written;
 }

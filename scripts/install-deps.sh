@@ -3,6 +3,8 @@
 # libirrlicht-dev and libfftw3-dev are for the peer benchmarks only (bench/):
 # nothing of ours links them, neither tessary nor a tool nor a test, and those
 # benchmarks are left out where they are missing.
+# xfonts-base holds the X core fonts that SDL draws its message boxes in:
+# without them no box opens and every message goes to standard error.
 set -e
 PACKAGES="
   build-essential cmake ninja-build pkg-config git
@@ -13,7 +15,7 @@ PACKAGES="
   libtinyxml-dev libarchive-dev libstb-dev libsndfile1-dev zlib1g-dev libcrypt-dev locales
   libfftw3-dev
   fonts-dejavu-extra
-  xvfb xauth libarchive-tools xdotool
+  xvfb xauth libarchive-tools xdotool xfonts-base
   libirrlicht-dev
 "
 missing=""

@@ -34,10 +34,11 @@ void Assign(T** slot, T* value) {
 
 void D3D9InjectDeviceLoss() { ++g_lossGeneration; }
 
-HRESULT Device::Create(IDirect3D9* direct3D, const D3DDISPLAYMODE& desktop, const D3DCAPS9& caps,
-                       HWND focusWindow, D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) {
+HRESULT Device::Create(IDirect3D9* direct3D, UINT adapter, const D3DDISPLAYMODE& desktop,
+                       const D3DCAPS9& caps, HWND focusWindow, D3DPRESENT_PARAMETERS* parameters,
+                       IDirect3DDevice9** device) {
   Device* created = new Device(direct3D, desktop, caps);
-  HRESULT result = created->Init(focusWindow, parameters);
+  HRESULT result = created->Init(adapter, focusWindow, parameters);
   if (FAILED(result)) {
     created->Release();
     return result;
@@ -86,8 +87,8 @@ bool Device::MeetsCaps() const {
          DWORD(units) >= caps_.MaxSimultaneousTextures && DWORD(clipDistances) >= caps_.MaxUserClipPlanes;
 }
 
-HRESULT Device::Init(HWND focusWindow, D3DPRESENT_PARAMETERS* parameters) {
-  if (!window_.Open(focusWindow, *parameters)) {
+HRESULT Device::Init(UINT adapter, HWND focusWindow, D3DPRESENT_PARAMETERS* parameters) {
+  if (!window_.Open(focusWindow, *parameters, int(adapter))) {
     fprintf(stderr, "d3d9: no OpenGL 4.5 context for the device\n");
     return D3DERR_NOTAVAILABLE;
   }

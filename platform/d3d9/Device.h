@@ -30,8 +30,10 @@ class VertexDeclaration;
 
 class Device : public RefCounted<IDirect3DDevice9> {
  public:
-  static HRESULT Create(IDirect3D9* direct3D, const D3DDISPLAYMODE& desktop, const D3DCAPS9& caps,
-                        HWND focusWindow, D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device);
+  // `adapter` numbers the display whose screen a full-screen device takes.
+  static HRESULT Create(IDirect3D9* direct3D, UINT adapter, const D3DDISPLAYMODE& desktop,
+                        const D3DCAPS9& caps, HWND focusWindow, D3DPRESENT_PARAMETERS* parameters,
+                        IDirect3DDevice9** device);
 
   // Life and presentation
   HRESULT TestCooperativeLevel() override;
@@ -152,7 +154,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
 
   Device(IDirect3D9* direct3D, const D3DDISPLAYMODE& desktop, const D3DCAPS9& caps);
   ~Device() override;
-  HRESULT Init(HWND focusWindow, D3DPRESENT_PARAMETERS* parameters);
+  HRESULT Init(UINT adapter, HWND focusWindow, D3DPRESENT_PARAMETERS* parameters);
   bool MeetsCaps() const;
   HRESULT CreateSwapChain(D3DPRESENT_PARAMETERS* parameters);
   void ResetState();

@@ -20,7 +20,8 @@ DeviceWindow::~DeviceWindow() {
   if (ownWindow_ && window_) SDL_DestroyWindow(window_);
 }
 
-bool DeviceWindow::Open(HWND window, const D3DPRESENT_PARAMETERS& parameters) {
+bool DeviceWindow::Open(HWND window, const D3DPRESENT_PARAMETERS& parameters, int display) {
+  display_ = display;
   handle_ = parameters.hDeviceWindow ? parameters.hDeviceWindow : window;
   window_ = handle_ ? GetSdlWindow(handle_) : nullptr;
   if (!window_) {
@@ -45,11 +46,21 @@ bool DeviceWindow::Open(HWND window, const D3DPRESENT_PARAMETERS& parameters) {
   return true;
 }
 
-// Full screen or not, the window keeps the place and size its program gave
-// it (the saver's run windows already cover their monitors, its test window
-// stays 600 x 400): every present scales the frame to the client area.
 void DeviceWindow::Apply(const D3DPRESENT_PARAMETERS& parameters) {
   SDL_GL_SetSwapInterval(parameters.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  if (!parameters.Windowed) CoverDisplay();
+}
+
+// Once taken, the window stays where it is put: a later move or resize by
+// the user or a window manager stands, and the frame fills the new size.
+void DeviceWindow::CoverDisplay() {
+  SDL_Rect screen;
+  if (ownWindow_ || SDL_GetDisplayBounds(display_, &screen) != 0) return;
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  SDL_RaiseWindow(window_);
 }
 
 bool DeviceWindow::Target(HWND destWindowOverride, int* width, int* height) {

@@ -146,6 +146,7 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, 
   if (!Valid(adapter, type) || !parameters || !video_) return D3DERR_INVALIDCALL;
   D3DCAPS9 caps;
   FormatSupport::FillCaps(adapter, type, g_noShaders, &caps);
-  HRESULT result = Device::Create(this, adapters_[adapter].desktop, caps, focusWindow, parameters, device);
+  HRESULT result =
+      Device::Create(this, adapter, adapters_[adapter].desktop, caps, focusWindow, parameters, device);
   return result;
 }

@@ -69,6 +69,15 @@ bool TerminationRequested();
 // while the signals are not watched.
 int TerminationDescriptor();
 
+// ---- One instance ---------------------------------------------------------
+// A name that one process at a time holds, for each user, display ($DISPLAY)
+// and settings folder ($XDG_CONFIG_HOME). It is no file: the system lets go
+// of it when the process ends, however it ends. ClaimInstance takes `name`
+// for the rest of the process's life; false when another process holds it.
+bool ClaimInstance(const char* name);
+// Whether a process holds `name` now; nothing is claimed.
+bool InstanceClaimed(const char* name);
+
 // ---- INI profiles (Windows profile semantics) ----------------------------
 // Sections and keys compare without regard to case; values are trimmed and
 // one pair of surrounding quotes is removed. Returns the length copied.
@@ -123,7 +132,9 @@ const int IDYES = 6;
 const int IDNO = 7;
 
 // Shown by SDL on a display, else written to standard error; never blocks
-// while a recorder is installed.
+// while a recorder is installed. Once the process is asked to end
+// (WatchTerminationSignals) an open box closes and answers as Cancel would
+// (IDCANCEL, IDNO, or IDOK for a box with OK alone), and no box opens.
 int MessageBoxA(HWND owner, const char* text, const char* caption, unsigned int type);
 using MessageBoxRecorder = std::function<int(const char* text, const char* caption, unsigned int type)>;
 // Installs (or, with an empty recorder, removes) the hook tests use.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/system/System.h"
 
@@ -152,3 +153,14 @@ int GetSystemMetrics(int index);
 BOOL EnumDisplayDevicesA(const char* device, DWORD index, DISPLAY_DEVICEA* result, DWORD flags);
 BOOL EnumDisplaySettingsA(const char* device, DWORD mode, DEVMODEA* result);
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+
+// ---- The display --------------------------------------------------------------
+// What a program's windows need: its own SDL windows only (the show, the
+// editor), or desktop windows as well (dialogs, a foreign preview parent).
+enum DisplayNeed { DisplayForSdlWindows, DisplayForDesktopWindows };
+// Whether such windows can be shown. For SDL's own windows SDL_VIDEODRIVER,
+// when set, decides: the driver it names must start ("offscreen" and "dummy"
+// need no display, by design: they draw where no one sees, for tests and
+// rendering without a screen). Otherwise the X server of DISPLAY must answer.
+// False with the reason in one line in `problem`.
+bool DisplayAvailable(DisplayNeed need, std::string* problem);

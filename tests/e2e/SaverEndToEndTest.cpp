@@ -4,7 +4,7 @@
 // Xlib defines None, which gtest also names: gtest first.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -246,6 +246,9 @@ class SaverEndToEndTest : public ::testing::Test {
     XFlush(display_);
   }
 
+  int ScreenWidth() const { return DisplayWidth(display_, DefaultScreen(display_)); }
+  int ScreenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
+
   void SendClose() { ASSERT_TRUE(test::RequestWindowClose(test::FindTopLevelWindow(kSaverTitle))); }
 
   // Ends the saver with the space bar, which every mode obeys.
@@ -277,16 +280,51 @@ TEST_F(SaverEndToEndTest, ShowsTheLoadingScreenThenTheSceneWithItsClockAndEndsOn
   EndWithSpaceBar();
 }
 
-TEST_F(SaverEndToEndTest, TheTestWindowShowsTheDemoColumnInItsMiddle) {
+// The device takes the test window full screen: the show covers the whole
+// first monitor (here the server's one screen).
+TEST_F(SaverEndToEndTest, TheTestWindowCoversTheScreenAndShowsTheDemoColumnInItsMiddle) {
   ASSERT_TRUE(saver_.Start(TESSARY_EXECUTABLE, {"/t"}));
   WindowPixels seen;
   EXPECT_TRUE(WaitForView(
       [](const WindowPixels& p) { return ShowsWholeSky(p) && ColumnShare(p, 0.3, 0.3, 0.7, 0.7) > 0.01; },
       &seen))
       << "whole sky " << ShowsWholeSky(seen) << ", column share " << ColumnShare(seen, 0.3, 0.3, 0.7, 0.7);
-  EXPECT_EQ(seen.width, 600);
-  EXPECT_EQ(seen.height, 400);
+  EXPECT_EQ(seen.width, ScreenWidth());
+  EXPECT_EQ(seen.height, ScreenHeight());
+  int x = -1, y = -1;
+  Window child = 0;
+  XTranslateCoordinates(display_, test::FindTopLevelWindow(kSaverTitle), DefaultRootWindow(display_), 0, 0,
+                        &x, &y, &child);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
   EndWithSpaceBar();
+}
+
+// Of two savers started in the same instant, before either has a window,
+// one runs and the other ends at once, whichever modes they are in.
+TEST_F(SaverEndToEndTest, OfTwoSaversStartedTogetherOneRuns) {
+  struct Case {
+    const char* first;
+    const char* second;
+  } cases[] = {{"/s", "/s"}, {"/t", "/s"}, {"/c", "/t"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " with " + c.second);
+    test::SaverProcess first, second;
+    ASSERT_TRUE(first.Start(TESSARY_EXECUTABLE, {c.first}));
+    ASSERT_TRUE(second.Start(TESSARY_EXECUTABLE, {c.second}));
+    ASSERT_TRUE(test::WaitFor([&] { return !first.Running() || !second.Running(); }, kStartLimit));
+    const bool firstRuns = first.Running();
+    test::SaverProcess& runner = firstRuns ? first : second;
+    test::SaverProcess& refused = firstRuns ? second : first;
+    EXPECT_EQ(refused.WaitForExit(test::kExitLimit), 0);
+    const char* title =
+        std::string(firstRuns ? c.first : c.second) == "/c" ? "Tessary Screensaver Settings" : kSaverTitle;
+    EXPECT_TRUE(
+        test::WaitFor([&] { return test::FindTopLevelWindow(title) || !runner.Running(); }, kStartLimit));
+    EXPECT_TRUE(runner.Running());
+    runner.Signal(SIGTERM);
+    EXPECT_EQ(runner.WaitForExit(test::kExitLimit), 0);
+  }
 }
 
 TEST_F(SaverEndToEndTest, ClosingTheWindowShutsDownAndLeavesNoTemporaryFiles) {
@@ -297,56 +335,26 @@ TEST_F(SaverEndToEndTest, ClosingTheWindowShutsDownAndLeavesNoTemporaryFiles) {
   EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
 }
 
-// A copy of the saver carrying another content archive, made from `files`
-// (archive names and contents).
-std::string SaverWithContent(const std::vector<std::pair<std::string, std::string>>& files) {
-  std::string root = CurrentFolder() + "/content";
-  for (const auto& file : files) {
-    std::string path = root + "/Data/" + file.first;
-    CreateFolders(path.substr(0, path.rfind('/')));
-    test::WriteFile(path, file.second);
-  }
-  const char* pack[] = {TESSARY_ARCHIVER, "a", "-d", "-r", "-ep1", "", "", nullptr};
-  std::string archive = root + "/Data", folder = root + "/Data";
-  pack[5] = archive.c_str();
-  pack[6] = folder.c_str();
-  EXPECT_EQ(RunProcess(pack), 0);
-  std::string saver = CurrentFolder() + "/tessary";
-  test::WriteFile(saver, test::ReadFile(TESSARY_EXECUTABLE));
-  chmod(saver.c_str(), 0700);
-  std::string packed = archive + ".rar";
-  const char* embed[] = {TESSARY_RESTOOL, "set", saver.c_str(), "MEDIADATA", "455", packed.c_str(), nullptr};
-  EXPECT_EQ(RunProcess(embed), 0);
-  const char* clean[] = {"rm", "-rf", root.c_str(), nullptr};
-  RunProcess(clean);
-  return saver;
-}
-
 std::string DemoSettings() { return test::ReadFile(TESSARY_SOURCE_DIR "/data/Data/cfg/settings.txt"); }
 
 TEST_F(SaverEndToEndTest, EveryWindowShowsTheWholeFrameScaledToItsSize) {
-  std::string saver = SaverWithContent({{"cfg/settings.txt", DemoSettings()},
-                                        {"Scene.xml", kPatternScene},
-                                        {"Textures/Pattern.bmp", PatternBitmap()}});
+  std::string saver = test::SaverWithContent({{"cfg/settings.txt", DemoSettings()},
+                                              {"Scene.xml", kPatternScene},
+                                              {"Textures/Pattern.bmp", PatternBitmap()}});
   // An 800 x 600 back buffer, not the window's size; no clock over the picture.
   ASSERT_TRUE(test::SetRegistryValue("UseDktpSet", 1));
   ASSERT_TRUE(test::SetRegistryValue("Width", 800));
   ASSERT_TRUE(test::SetRegistryValue("Height", 600));
   ASSERT_TRUE(test::SetRegistryValue("ShowTime", 1));
-  struct Case {
-    const char* mode;
-    int width, height;  // of the window
-  } cases[] = {
-      {"/t", 600, 400},    // the back buffer is larger than the test window
-      {"/s", 1280, 1024},  // and smaller than the screen the run window covers
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
-    ASSERT_TRUE(saver_.Start(saver, {c.mode}));
+  // The back buffer is smaller than the screen that the test window, taken
+  // full screen by the device, and the run window cover.
+  for (const char* mode : {"/t", "/s"}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(saver_.Start(saver, {mode}));
     WindowPixels seen;
     EXPECT_TRUE(WaitForView(ShowsPattern, &seen));
-    EXPECT_EQ(seen.width, c.width);
-    EXPECT_EQ(seen.height, c.height);
+    EXPECT_EQ(seen.width, ScreenWidth());
+    EXPECT_EQ(seen.height, ScreenHeight());
     EndWithSpaceBar();
   }
 }
@@ -368,7 +376,7 @@ TEST_F(SaverEndToEndTest, ABadOrMissingSceneStillPlaysABlackFrameWithTheClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string saver = SaverWithContent(c.files);
+    std::string saver = test::SaverWithContent(c.files);
     ASSERT_TRUE(saver_.Start(saver, {"/t"}));
     WindowPixels seen;
     EXPECT_TRUE(WaitForView(

@@ -1,7 +1,9 @@
 #include "tests/e2e/SaverProcess.h"
 
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +11,15 @@
 #include <thread>
 
 #include "platform/system/System.h"
+#include "tests/support/TestSupport.h"
 
 namespace test {
 
+// The whole process group: a program killed with a message box open would
+// leave the box's own process behind.
 SaverProcess::~SaverProcess() {
   if (child_ <= 0) return;
-  kill(child_, SIGKILL);
+  kill(-child_, SIGKILL);
   waitpid(child_, nullptr, 0);
 }
 
@@ -43,9 +48,12 @@ bool SaverProcess::Start(const std::string& executable, const std::vector<std::s
   child_ = fork();
   if (child_ < 0) return false;
   if (child_ == 0) {
+    setpgid(0, 0);
     execve(executable.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  // Both sides, so that the group exists whichever runs first.
+  setpgid(child_, child_);
   return true;
 }
 
@@ -109,6 +117,29 @@ bool SetRegistryValue(const char* name, uint32_t value) {
                                 sizeof value) == ERROR_SUCCESS;
   RegCloseKey(key);
   return written;
+}
+
+std::string SaverWithContent(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::string root = CurrentFolder() + "/content";
+  for (const auto& file : files) {
+    std::string path = root + "/Data/" + file.first;
+    CreateFolders(path.substr(0, path.rfind('/')));
+    WriteFile(path, file.second);
+  }
+  const char* pack[] = {TESSARY_ARCHIVER, "a", "-d", "-r", "-ep1", "", "", nullptr};
+  std::string archive = root + "/Data", folder = root + "/Data";
+  pack[5] = archive.c_str();
+  pack[6] = folder.c_str();
+  EXPECT_EQ(RunProcess(pack), 0);
+  std::string saver = CurrentFolder() + "/tessary";
+  WriteFile(saver, ReadFile(TESSARY_EXECUTABLE));
+  chmod(saver.c_str(), 0700);
+  std::string packed = archive + ".rar";
+  const char* embed[] = {TESSARY_RESTOOL, "set", saver.c_str(), "MEDIADATA", "455", packed.c_str(), nullptr};
+  EXPECT_EQ(RunProcess(embed), 0);
+  const char* clean[] = {"rm", "-rf", root.c_str(), nullptr};
+  RunProcess(clean);
+  return saver;
 }
 
 }  // namespace test

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/WindowPixels.h"
@@ -27,6 +28,7 @@ class SaverProcess {
   bool Start(const std::string& executable, const std::vector<std::string>& arguments,
              const std::string& audioDriver = "dummy");
   bool Running();
+  pid_t Pid() const { return child_; }
   void Signal(int signal);
   // The exit status once the process ends within the limit, else -1 (also
   // when a signal ended it).
@@ -52,5 +54,8 @@ bool WaitForView(SaverProcess& process, const char* title,
 std::vector<std::string> TemporaryFiles();
 // One DWORD value of the saver's registry key; false when it cannot be written.
 bool SetRegistryValue(const char* name, uint32_t value);
+// A copy of the built saver, in the current folder, carrying another content
+// archive made from `files` (names under "Data/" and their contents).
+std::string SaverWithContent(const std::vector<std::pair<std::string, std::string>>& files);
 
 }  // namespace test

@@ -7,8 +7,10 @@
 #include <X11/Xlib.h>
 #include <dirent.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -166,6 +168,47 @@ TEST_F(TerminationEndToEndTest, AKilledSaverLeavesNothingInTheTemporaryFolder) {
     saver.WaitForExit(test::kExitLimit);
     ASSERT_FALSE(saver.Running());
     EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
+  }
+}
+
+// A mesh that does not load shows a warning box while the scene loads. The
+// box closes on SIGTERM, its process with it, and the program then ends as
+// asked, tidying up as it does when closed.
+TEST_F(TerminationEndToEndTest, EveryProgramEndsCleanlyOnSigtermWithAMessageBoxOpen) {
+  const char kBrokenMeshScene[] =
+      "<Scene><SceneObjects><Node><Name val=\"Broken\"></Name><TreePath val=\"\"></TreePath>"
+      "<Type val=\"Model\"></Type><Properties><ActiveOnStartUp val=\"1\"></ActiveOnStartUp>"
+      "<ShowOnStartUp val=\"1\"></ShowOnStartUp><FileName val=\"Broken.EMD\"></FileName>"
+      "<Path val=\"Data/Meshes/\"></Path></Properties></Node></SceneObjects></Scene>";
+  const std::string home = CurrentFolder();
+  struct Case {
+    const char* what;
+    bool editor;
+  } cases[] = {{"saver's test window", false}, {"editor", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string program = TESSARY_EDITOR;
+    std::vector<std::string> arguments;
+    if (c.editor) {
+      const std::string work = home + "/work";
+      std::filesystem::copy(TESSARY_WORKING_FOLDER, work, std::filesystem::copy_options::recursive);
+      test::WriteFile(work + "/Data/Meshes/Column.EMD", "not a mesh");
+      ASSERT_EQ(chdir(work.c_str()), 0);
+    } else {
+      program =
+          test::SaverWithContent({{"Scene.xml", kBrokenMeshScene}, {"Meshes/Broken.EMD", "not a mesh"}});
+      arguments = {"/t"};
+    }
+    test::SaverProcess process;
+    ASSERT_TRUE(process.Start(program, arguments));
+    ASSERT_TRUE(test::WaitFor([&] { return test::FindTopLevelWindow("Warning!") || !process.Running(); },
+                              kStartLimit));
+    ASSERT_TRUE(process.Running());
+    process.Signal(SIGTERM);
+    EXPECT_EQ(process.WaitForExit(test::kExitLimit), 0);
+    EXPECT_TRUE(test::WaitFor([] { return !test::FindTopLevelWindow("Warning!"); }, kEndLimit));
+    EXPECT_EQ(test::TemporaryFiles(), std::vector<std::string>());
+    ASSERT_EQ(chdir(home.c_str()), 0);
   }
 }
 

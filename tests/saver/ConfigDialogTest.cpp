@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/render/RenderDevice.h"
 #include "saver/ConfigControls.h"
 #include "saver/SaverApp.h"
 #include "tests/saver/FakeDialogControls.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -133,6 +138,51 @@ TEST_F(ConfigDialogTest, CancelWritesNothing) {
   EXPECT_EQ(controls->result, IDCANCEL);
   uint32_t stored = 0;
   EXPECT_FALSE(StoredValue(app.registryPath, "ShowTime", &stored));
+}
+
+// Settings that cannot be written: OK says so in a box and leaves the dialog
+// open, the stored settings stay, and Cancel can still end it.
+TEST_F(ConfigDialogTest, OkThatCannotSaveSaysSoAndKeepsTheDialogOpen) {
+  const std::string registry = UserConfigFolder() + "/registry";
+  struct Case {
+    const char* what;
+    bool fileInTheFolderPlace;  // else the disk is full part way
+  } cases[] = {{"a settings folder that cannot be made", true}, {"a full disk", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreValue(app.registryPath, "ShowTime", 1);
+    if (c.fileInTheFolderPlace) {
+      ASSERT_EQ(rename(registry.c_str(), (registry + ".aside").c_str()), 0);
+      test::WriteFile(registry, "not a folder");
+    }
+    test::MessageBoxLog boxes;
+    controls->ended = false;
+    Open();
+    Command(IdShowTime);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit full = previous;
+    full.rlim_cur = c.fileInTheFolderPlace ? previous.rlim_cur : 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    Command(IdOk);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    EXPECT_FALSE(controls->ended);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The settings could not be saved.");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "vortane");
+    EXPECT_EQ(boxes.Boxes()[0].type & 0xF0, MB_ICONERROR);
+    Command(IdCancel);
+    EXPECT_TRUE(controls->ended);
+    EXPECT_EQ(controls->result, IDCANCEL);
+    if (c.fileInTheFolderPlace) {
+      unlink(registry.c_str());
+      rename((registry + ".aside").c_str(), registry.c_str());
+    }
+    uint32_t stored = 0;
+    ASSERT_TRUE(StoredValue(app.registryPath, "ShowTime", &stored));
+    EXPECT_EQ(stored, 1u);
+  }
 }
 
 TEST_F(ConfigDialogTest, EscapeLeavesTheDialogOpen) {

@@ -86,10 +86,15 @@ unsigned long FindTopLevelWindow(const char* title) {
   unsigned int count = 0;
   if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
   Window found = 0;
+  // The title in either encoding (SDL's message boxes name theirs in UTF-8).
+  const size_t length = strlen(title);
   for (unsigned int i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name && strcmp(name, title) == 0) found = children[i];
-    if (name) XFree(name);
+    XTextProperty name = {};
+    if (XGetWMName(display, children[i], &name) && name.value && name.nitems == length &&
+        memcmp(name.value, title, length) == 0) {
+      found = children[i];
+    }
+    if (name.value) XFree(name.value);
   }
   if (children) XFree(children);
   return found;

@@ -21,8 +21,8 @@ struct WindowPixels {
 // The whole of X11 window `window` (0: the root window) as the server holds
 // it now; empty without a display or when the window is not viewable.
 WindowPixels GrabWindowPixels(unsigned long window = 0);
-// The first top-level window (a child of the root) titled exactly `title`;
-// 0 when there is none.
+// The first top-level window (a child of the root) titled exactly `title`
+// (its WM_NAME, in Latin-1 or UTF-8); 0 when there is none.
 unsigned long FindTopLevelWindow(const char* title);
 // Asks the window to close as a window manager's close button does
 // (WM_DELETE_WINDOW); false without a display or a window.

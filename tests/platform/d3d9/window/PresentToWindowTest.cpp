@@ -1,7 +1,8 @@
 // A device presenting into a real window on an X server: the window shows
 // the whole presented frame scaled to its client area, as a windowed
 // Direct3D 9 present with null rectangles does, whatever the back buffer's
-// size, in full screen too, and again after the window was resized.
+// size, and again after the window was resized. A full-screen device takes
+// its window over the whole screen, as Direct3D 9 takes its focus window.
 #include <gtest/gtest.h>
 // Xlib defines None, which gtest also names: gtest first.
 #include <X11/Xlib.h>
@@ -122,6 +123,16 @@ class PresentToWindowTest : public ::testing::Test {
               D3D_OK);
   }
 
+  // The X server's screen, which a full-screen device's window covers.
+  static RECT Screen() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return RECT{};
+    RECT screen{0, 0, DisplayWidth(display, DefaultScreen(display)),
+                DisplayHeight(display, DefaultScreen(display))};
+    XCloseDisplay(display);
+    return screen;
+  }
+
   IDirect3D9* d3d_ = nullptr;
   HWND window_ = nullptr;
   IDirect3DDevice9* device_ = nullptr;
@@ -134,16 +145,23 @@ TEST_F(PresentToWindowTest, TheWindowShowsTheWholeFrameScaledToItsClientArea) {
   } cases[] = {
       {800, 600, FALSE}, {300, 200, FALSE}, {800, 600, TRUE}, {300, 200, TRUE}, {600, 400, FALSE},
   };
+  const RECT screen = Screen();
+  ASSERT_GT(screen.right, 600);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
                  (c.windowed ? " windowed" : " full screen"));
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_NO_FATAL_FAILURE(CreateDevice(c.width, c.height, c.windowed));
-    EXPECT_EQ(PresentUntilShown(device_, window_, c.width, c.height, 600, 400), "");
-    RECT client = {};
-    GetClientRect(window_, &client);
-    EXPECT_EQ(client.right, 600);  // the device leaves the window's size alone
-    EXPECT_EQ(client.bottom, 400);
+    // Windowed, the device leaves the window's place and size alone.
+    const RECT expected = c.windowed ? RECT{50, 50, 650, 450} : screen;
+    const int width = expected.right - expected.left, height = expected.bottom - expected.top;
+    EXPECT_EQ(PresentUntilShown(device_, window_, c.width, c.height, width, height), "");
+    RECT place = {};
+    GetWindowRect(window_, &place);
+    EXPECT_EQ(place.left, expected.left);
+    EXPECT_EQ(place.top, expected.top);
+    EXPECT_EQ(place.right, expected.right);
+    EXPECT_EQ(place.bottom, expected.bottom);
     device_->Release();
     device_ = nullptr;
     DestroyWindow(window_);
@@ -154,7 +172,8 @@ TEST_F(PresentToWindowTest, TheWindowShowsTheWholeFrameScaledToItsClientArea) {
 TEST_F(PresentToWindowTest, AfterTheWindowIsResizedTheFrameFillsItsNewSize) {
   ASSERT_NO_FATAL_FAILURE(OpenWindow());
   ASSERT_NO_FATAL_FAILURE(CreateDevice(640, 480, FALSE));
-  ASSERT_EQ(PresentUntilShown(device_, window_, 640, 480, 600, 400), "");
+  const RECT screen = Screen();
+  ASSERT_EQ(PresentUntilShown(device_, window_, 640, 480, screen.right, screen.bottom), "");
   // As a window manager or the user would: from another connection.
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
