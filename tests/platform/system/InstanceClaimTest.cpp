@@ -46,6 +46,31 @@ TEST(InstanceClaim, OneProcessHoldsANameForEachDisplayAndSettingsFolder) {
   }
 }
 
+// Every abstract socket name can be seen and bound by every user: a name held
+// by another user's process keeps nobody out and counts as not held.
+TEST(InstanceClaim, ANameAnotherUserHoldsDoesNotKeepThisUserOut) {
+  ASSERT_EQ(geteuid(), 0u) << "the suite runs as root, so a child can become another user";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t squatter = fork();
+  if (squatter == 0) {
+    close(ready[0]);
+    const char held = setuid(65534) == 0 && ClaimInstance("squatted") ? 1 : 0;
+    if (write(ready[1], &held, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(held, 1) << "the other user could not claim the name";
+  EXPECT_FALSE(InstanceClaimed("squatted"));
+  EXPECT_TRUE(ClaimsInAnotherProcess("squatted", nullptr, nullptr));
+  kill(squatter, SIGKILL);
+  waitpid(squatter, nullptr, 0);
+}
+
 // The holder either waits to be killed or becomes another program.
 pid_t StartHolder(const char* name, bool execs) {
   int ready[2];
