@@ -160,7 +160,9 @@ const EffectStateNames::State* ById(const EffectStateNames::State (&states)[N], 
 
 }  // namespace
 
-const EffectStateNames::State* EffectStateNames::Find(const std::string& name) { return ByName(kStates, name); }
+const EffectStateNames::State* EffectStateNames::Find(const std::string& name) {
+  return ByName(kStates, name);
+}
 
 const EffectStateNames::State* EffectStateNames::FindById(uint32_t id) { return ById(kStates, id); }
 
@@ -168,7 +170,9 @@ const EffectStateNames::State* EffectStateNames::FindSampler(const std::string& 
   return ByName(kSamplerStates, name);
 }
 
-const EffectStateNames::State* EffectStateNames::FindSamplerById(uint32_t id) { return ById(kSamplerStates, id); }
+const EffectStateNames::State* EffectStateNames::FindSamplerById(uint32_t id) {
+  return ById(kSamplerStates, id);
+}
 
 bool EffectStateNames::ValueByName(const State& state, const std::string& word, uint32_t* value) {
   for (const ValueName& entry : kValues) {
