@@ -8,31 +8,34 @@
 # cache filled), then the runs alternate A, B, A, B... for PAIRS pairs.
 #
 # Usage: bench/demo-frames.sh [--editor] [--pairs N] [--seconds S] [--from N]
-#                             <program> [<other program>]
+#                             [--trace-seconds S] <program> [<other program>]
 #   bench/demo-frames.sh /work/base/build/release/saver/tessary build/release/saver/tessary
 #   bench/demo-frames.sh --editor build/release/editor/tessary-editor
 # With two programs it prints each one's frames a second and the median of
 # the pairs' ratios (second / first) with their range; with one, its frames
-# a second and its GPU time split by program (shader) from a GL trace
+# a second and its GPU time split by program (shader) from a GL trace of
+# its first TRACE-SECONDS (40, the editor 120: it starts slower traced)
 # replayed with GPU timing (apitrace, glretrace --pgpu; named and summed by
-# bench/demo-frames-split.py).
+# bench/demo-frames-split.py, from the frame FROM on).
 # The probe is taken from PROBE, else from the build folder beside this
 # script (build/release). The editor plays in a copy of the working folder
 # of its own build (<build>/data/work).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
-editor=0 pairs=5 seconds=20 from=10 trace_seconds=40
+editor=0 pairs=5 seconds=20 from=10 trace_seconds=
 while [ $# -gt 0 ]; do
   case "$1" in
     --editor) editor=1 ;;
     --pairs) pairs=$2; shift ;;
     --seconds) seconds=$2; shift ;;
     --from) from=$2; shift ;;
+    --trace-seconds) trace_seconds=$2; shift ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
     *) break ;;
   esac
   shift
 done
+[ -n "$trace_seconds" ] || trace_seconds=$((editor ? 120 : 40))
 [ $# -ge 1 ] && [ $# -le 2 ] || { sed -n '10,11p' "$0" >&2; exit 2; }
 probe=${PROBE:-$here/../build/release/bench/libbench_present_probe.so}
 [ -f "$probe" ] || { echo "no probe at $probe (build bench_present_probe)" >&2; exit 2; }
@@ -152,4 +155,4 @@ start 1 LD_PRELOAD=/usr/lib/x86_64-linux-gnu/apitrace/wrappers/glxtrace.so TRACE
 sleep "$trace_seconds"
 finish
 glretrace --pgpu "$work/demo.trace" >"$work/profile" 2>"$work/retrace.log" || true
-python3 "$here/demo-frames-split.py" "$work/demo.trace" "$work/profile"
+python3 "$here/demo-frames-split.py" "$work/demo.trace" "$work/profile" "$here/../data/Data/Shaders" "$from"
