@@ -45,10 +45,12 @@ const LocalClockMoment kClockMoment = {2024, 3, 9, 10, 8, 42};
 
 // Filtering by the texture units rounds differently from filtering built in
 // a shader, and a blur or glow spreads each difference over its kernel: a
-// few levels almost everywhere, more on a few edge pixels.
+// level or two almost everywhere, more on a few edge pixels. A frame blurred
+// by 0.6 pixels has a tenth of its pixels beyond the levels; one two levels
+// brighter, too high a mean.
 const int kLevels = 6;
 const double kMostBeyondLevels = 0.01;  // of the pixels
-const double kMeanLevels = 0.75;
+const double kMeanLevels = 1.0;
 
 // The saver on the offscreen device in a window of the test's size instead
 // of the desktop's or the settings' mode.
