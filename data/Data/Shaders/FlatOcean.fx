@@ -23,9 +23,20 @@ sampler Reflection : 2;
 vertexshader SeaVS %{
   in vec4 position;
   out vec3 worldPos;
+  out vec2 broadAt;
+  out vec2 fineAt;
   out vec4 clipPos;
+  flat out vec3 sun;
+
+  // Units of sea per repeat of the normal map, broad and fine.
+  const float kBroad = 61.0;
+  const float kFine = 23.0;
+
   void main() {
     worldPos = (position * loc_matrix).xyz;
+    broadAt = worldPos.xz / kBroad;
+    fineAt = worldPos.zx / kFine + vec2(0.37, 0.61);
+    sun = normalize(sun_vec);
     gl_Position = position * view_proj_matrix;
     clipPos = gl_Position;
   }
@@ -33,12 +44,11 @@ vertexshader SeaVS %{
 
 pixelshader SeaPS %{
   in vec3 worldPos;
+  in vec2 broadAt;
+  in vec2 fineAt;
   in vec4 clipPos;
+  flat in vec3 sun;
   out vec4 color;
-
-  // Units of sea per repeat of the normal map, broad and fine.
-  const float kBroad = 61.0;
-  const float kFine = 23.0;
 
   // The surface's rise along the map's u and v, negated.
   vec2 Slope(vec2 at) {
@@ -46,15 +56,21 @@ pixelshader SeaPS %{
     return n.xy / max(n.z, 0.2);
   }
 
+  // The glint's power 180 as products of squares (x^128 x^32 x^16 x^4).
+  float Glint(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+    float x64 = x32 * x32;
+    return x64 * x64 * x32 * x16 * x4;
+  }
+
   void main() {
     vec3 toEye = view_position.xyz - worldPos;
     float distance = length(toEye);
     vec3 V = toEye / max(distance, 0.001);
-    vec2 slope = Slope(worldPos.xz / kBroad) + 0.6 * Slope(worldPos.zx / kFine + vec2(0.37, 0.61)).yx;
+    vec2 slope = Slope(broadAt) + 0.6 * Slope(fineAt).yx;
     float calm = 40.0 / (distance + 40.0);
     slope *= bump_scale * calm;
     vec3 N = normalize(vec3(slope.x, 1.0, slope.y));
-    vec3 sun = normalize(sun_vec);
 
     vec3 R = reflect(-V, N);
     R.y = abs(R.y);
@@ -64,11 +80,12 @@ pixelshader SeaPS %{
     vec4 mirrored = texture(Reflection, clamp(at, vec2(0.001), vec2(0.999)));
     vec3 reflected = mix(sky, mirrored.rgb, mirrored.a);
 
-    float facing = max(dot(N, V), 0.0);
-    float fresnel = clamp((0.02 + 0.98 * pow(1.0 - facing, 5.0)) * freshnelK, 0.0, 1.0);
+    float grazing = 1.0 - max(dot(N, V), 0.0);
+    float grazing2 = grazing * grazing;
+    float fresnel = clamp((0.02 + 0.98 * (grazing2 * grazing2 * grazing)) * freshnelK, 0.0, 1.0);
     vec3 body = waterColor * (0.25 + 0.35 * max(dot(N, sun), 0.0));
     vec3 colour = mix(body, reflected, fresnel);
-    colour += vec3(1.0, 0.92, 0.75) * pow(max(dot(R, sun), 0.0), 180.0) * 1.5;
+    colour += vec3(1.0, 0.92, 0.75) * Glint(max(dot(R, sun), 0.0)) * 1.5;
     color = vec4(colour, power);
   }
 %}

@@ -47,18 +47,38 @@ vertexshader SeaVS %{
   in vec2 texcoord0;
   out vec3 worldPos;
   out vec3 waveNormal;
-  out vec2 uv;
+  out vec2 rippleAt;
+  out vec2 foamAt;
+  out vec2 pictureAt;
   out vec4 clipPos;
   out float viewDepth;
   out float crest;
+  flat out vec3 sun;
   // The projections lie exactly on the sea they are drawn over.
   invariant gl_Position;
+
+  // Units of sea per repeat of the normal map.
+  const float kRipple = 19.0;
+
+  // Where the projected picture lies under a point of the sea: the picture's
+  // square turned by proj_angle about its centre. It is affine in the
+  // position, so it is found per vertex.
+  vec2 PictureAt(vec2 at) {
+    vec2 local = at - vec2(proj_x, proj_z);
+    float c = cos(proj_angle), s = sin(proj_angle);
+    vec2 turned = vec2(c * local.x - s * local.y, s * local.x + c * local.y);
+    return turned / max(proj_size, 0.001) + 0.5;
+  }
+
   void main() {
     vec4 world = position * loc_matrix;
     worldPos = world.xyz;
     waveNormal = normal;
-    uv = texcoord0;
+    rippleAt = world.xz / kRipple;
+    foamAt = texcoord0 * 2.0;
+    pictureAt = PictureAt(world.xz);
     crest = position.y;
+    sun = normalize(sun_vec);
     viewDepth = (world * mView).z;
     gl_Position = position * view_proj_matrix;
     clipPos = gl_Position;
@@ -68,27 +88,32 @@ vertexshader SeaVS %{
 pixelshader SeaPS %{
   in vec3 worldPos;
   in vec3 waveNormal;
-  in vec2 uv;
+  in vec2 rippleAt;
+  in vec2 foamAt;
   in vec4 clipPos;
   in float viewDepth;
   in float crest;
+  flat in vec3 sun;
   out vec4 color;
-
-  // Units of sea per repeat of the normal map.
-  const float kRipple = 19.0;
 
   vec2 Slope(vec2 at) {
     vec3 n = texture(FirstMap, at).xyz * 2.0 - 1.0;
     return n.xy / max(n.z, 0.2);
   }
 
+  // The glint's power 160 as products of squares (x^128 x^32).
+  float Glint(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x32 = x16 * x16;
+    float x64 = x32 * x32;
+    return x64 * x64 * x32;
+  }
+
   void main() {
     vec3 toEye = view_position.xyz - worldPos;
     float distance = length(toEye);
     vec3 V = toEye / max(distance, 0.001);
-    vec2 ripple = Slope(worldPos.xz / kRipple) * 0.35 * (30.0 / (distance + 30.0));
+    vec2 ripple = Slope(rippleAt) * 0.35 * (30.0 / (distance + 30.0));
     vec3 N = normalize(normalize(waveNormal) + vec3(ripple.x, 0.0, ripple.y));
-    vec3 sun = normalize(sun_vec);
 
     vec3 R = reflect(-V, N);
     R.y = abs(R.y);
@@ -98,14 +123,15 @@ pixelshader SeaPS %{
     vec4 mirrored = texture(Reflection, clamp(at, vec2(0.001), vec2(0.999)));
     vec3 reflected = mix(sky, mirrored.rgb, mirrored.a) * refPow;
 
-    float facing = max(dot(N, V), 0.0);
-    float fresnel = clamp(0.02 + 0.98 * pow(1.0 - facing, 5.0), 0.0, 1.0);
+    float grazing = 1.0 - max(dot(N, V), 0.0);
+    float grazing2 = grazing * grazing;
+    float fresnel = clamp(0.02 + 0.98 * (grazing2 * grazing2 * grazing), 0.0, 1.0);
     float rise = clamp(crest * 2.0 + 0.5, 0.0, 1.0);
     vec3 body = mix(waterColor, waterColor2, 0.45 * rise) * (0.45 + 0.55 * max(dot(N, sun), 0.0));
     vec3 colour = mix(body, reflected, fresnel);
     float foam = clamp((crest - 0.12) * 6.0, 0.0, 1.0) * penaPow;
-    colour = mix(colour, texture(Foam, uv * 2.0).rgb * 1.6, clamp(foam, 0.0, 1.0));
-    colour += vec3(1.0, 0.93, 0.8) * pow(max(dot(R, sun), 0.0), 160.0) * 1.2;
+    colour = mix(colour, texture(Foam, foamAt).rgb * 1.6, clamp(foam, 0.0, 1.0));
+    colour += vec3(1.0, 0.93, 0.8) * Glint(max(dot(R, sun), 0.0)) * 1.2;
 #if FOG
     float fog = clamp((viewDepth - fog_begin) / max(fog_dist, 0.001), 0.0, 1.0);
     colour = mix(colour, fog_color, fog);
@@ -115,22 +141,16 @@ pixelshader SeaPS %{
 %}
 
 pixelshader ProjectionPS %{
-  in vec3 worldPos;
   in vec3 waveNormal;
-  in vec2 uv;
-  in vec4 clipPos;
-  in float viewDepth;
-  in float crest;
+  in vec2 pictureAt;
+  flat in vec3 sun;
   out vec4 color;
 
   void main() {
-    vec2 local = worldPos.xz - vec2(proj_x, proj_z);
-    float c = cos(proj_angle), s = sin(proj_angle);
-    vec2 turned = vec2(c * local.x - s * local.y, s * local.x + c * local.y);
-    vec2 at = turned / max(proj_size, 0.001) + 0.5;
-    vec4 picture = texture(FirstMap, at);
-    float light = 0.55 + 0.45 * max(dot(normalize(waveNormal), normalize(sun_vec)), 0.0);
+    vec4 picture = texture(FirstMap, pictureAt);
+    float light = 0.55 + 0.45 * max(dot(normalize(waveNormal), sun), 0.0);
 #if SECOND_LAYER
+    vec2 at = pictureAt;
     float inside = step(0.0, at.x) * step(at.x, 1.0) * step(0.0, at.y) * step(at.y, 1.0);
     vec3 under = texture(SecondLayer, at * proj_tile).rgb;
     color = vec4(mix(under, picture.rgb, picture.a) * light, max(picture.a, 0.6 * inside));
