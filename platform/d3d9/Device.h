@@ -169,6 +169,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   void ApplyDepthStencil();
   void ApplyTargets();
   void Attach(unsigned framebuffer, Surface* colour);
+  void CopyTexels(Surface* source, const RECT& from, Surface* dest, const RECT& to);
   void ActiveLights(const DeviceState::LightSlot** lights, unsigned* count) const;
 
   // Draw preparation

@@ -192,8 +192,14 @@ HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* source
   if (!Inside(sourceRect, source, &from) || !Inside(destRect, dest, &to)) return D3DERR_INVALIDCALL;
   TextureStorage* storage = source->Storage();
   if (storage) storage->Upload();
+  // At the same size every filter reads texel centres: the texels as they are.
+  bool sameSize = from.right - from.left == to.right - to.left && from.bottom - from.top == to.bottom - to.top;
+  if (sameSize && source->Format() == dest->Format()) {
+    CopyTexels(source, from, dest, to);
+    return D3D_OK;
+  }
   Attach(drawFramebuffer_, dest);
-  bool linear = filter == D3DTEXF_LINEAR;
+  bool linear = filter == D3DTEXF_LINEAR && !sameSize;
   // Our copy program samples one 2D texture and draws into another.
   if (source->IsCubeFace() || source->ColorTexture() == dest->ColorTexture()) {
     Attach(readFramebuffer_, source);
@@ -209,6 +215,15 @@ HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* source
   }
   glNamedFramebufferTexture(drawFramebuffer_, GL_COLOR_ATTACHMENT0, 0, 0);
   return D3D_OK;
+}
+
+// Same format, same size: a copy of the stored texels, no draw.
+void Device::CopyTexels(Surface* source, const RECT& from, Surface* dest, const RECT& to) {
+  GLenum sourceTarget = source->IsCubeFace() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  GLenum destTarget = dest->IsCubeFace() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  glCopyImageSubData(source->ColorTexture(), sourceTarget, GLint(source->ColorLevel()), from.left, from.top,
+                     GLint(source->ColorFace()), dest->ColorTexture(), destTarget, GLint(dest->ColorLevel()),
+                     to.left, to.top, GLint(dest->ColorFace()), from.right - from.left, from.bottom - from.top, 1);
 }
 
 // ---- Reading back -----------------------------------------------------------------
