@@ -122,6 +122,7 @@ HRESULT Device::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE, ID
 HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
   Surface* target = static_cast<Surface*>(surface);
   if (index != 0 || !target || !target->ColorTexture()) return D3DERR_INVALIDCALL;
+  FlushDraws();
   target->AddRef();
   renderTarget_->Release();
   renderTarget_ = target;
@@ -141,6 +142,7 @@ HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** surface) {
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* surface) {
   Surface* depth = static_cast<Surface*>(surface);
   if (depth && depth->GetKind() != Surface::kDepthStencil) return D3DERR_INVALIDCALL;
+  FlushDraws();
   if (depth) depth->AddRef();
   if (depthStencil_) depthStencil_->Release();
   depthStencil_ = depth;
@@ -190,6 +192,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* source
   RECT from = {0, 0, LONG(source->Width()), LONG(source->Height())};
   RECT to = {0, 0, LONG(dest->Width()), LONG(dest->Height())};
   if (!Inside(sourceRect, source, &from) || !Inside(destRect, dest, &to)) return D3DERR_INVALIDCALL;
+  FlushDraws();
   TextureStorage* storage = source->Storage();
   if (storage) storage->Upload();
   // At the same size every filter reads texel centres: the texels as they are.
@@ -235,6 +238,7 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9
   if (!source || !into || into->GetKind() != Surface::kSystemMemory || !source->ColorTexture()) {
     return D3DERR_INVALIDCALL;
   }
+  FlushDraws();
   TextureFormat glFormat;
   bool matches = source->Width() == into->Width() && source->Height() == into->Height() &&
                  source->Format() == into->Format() && TextureFormat::Of(into->Format(), &glFormat);
