@@ -1,5 +1,6 @@
 #include "platform/d3d9/CubeTexture.h"
 
+#include "platform/d3d9/Device.h"
 #include "platform/d3d9/Surface.h"
 
 CubeTexture* CubeTexture::Create(IDirect3DDevice9* device, UINT edgeLength, UINT levels, DWORD usage,
@@ -40,6 +41,7 @@ HRESULT CubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, UINT level, IDirec
 
 HRESULT CubeTexture::LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
                               DWORD flags) {
+  FlushDraws(device_);
   return storage_.LockRect(level, UINT(face), rect, flags, locked);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "platform/d3d9/FormatSupport.h"
@@ -59,6 +60,7 @@ Device::Device(IDirect3D9* direct3D, const D3DDISPLAYMODE& desktop, const D3DCAP
 Device::~Device() {
   if (window_.Ready()) {
     window_.MakeCurrent();
+    FlushDraws();
     UnbindAll();
     Assign<Surface>(&renderTarget_, nullptr);
     Assign<Surface>(&depthStencil_, nullptr);
@@ -202,6 +204,7 @@ HRESULT Device::TestCooperativeLevel() {
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   window_.MakeCurrent();
   if (!parameters) return D3DERR_INVALIDCALL;
+  FlushDraws();
   if (activeQuery_) EndOcclusion(activeQuery_);
   HRESULT result = CreateSwapChain(parameters);
   if (SUCCEEDED(result)) {
@@ -220,6 +223,7 @@ HRESULT Device::GetDeviceCaps(D3DCAPS9* caps) {
 HRESULT Device::Present(const RECT* source, const RECT* dest, HWND destWindowOverride, const RGNDATA*) {
   window_.MakeCurrent();
   if (lossGeneration_ != g_lossGeneration || lost_ != kWorking) return D3DERR_DEVICELOST;
+  FlushDraws();
   present_.Run(backBuffer_->ColorTexture());
   int width = 0, height = 0;
   if (window_.Target(destWindowOverride, &width, &height)) {
@@ -253,6 +257,7 @@ HRESULT Device::BeginScene() {
 HRESULT Device::EndScene() {
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
+  FlushDraws();
   glFlush();
   return D3D_OK;
 }
@@ -261,6 +266,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
                       DWORD stencil) {
   window_.MakeCurrent();
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !depthStencil_) return D3DERR_INVALIDCALL;
+  FlushDraws();
   ApplyTargets();
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) mask |= GL_COLOR_BUFFER_BIT;
@@ -295,6 +301,8 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 
 HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
   if (!viewport) return D3DERR_INVALIDCALL;
+  if (memcmp(&state_.viewport, viewport, sizeof(*viewport)) == 0) return D3D_OK;
+  FlushDraws();
   state_.viewport = *viewport;
   dirty_ |= kViewportState;
   ++versions_[FixedFunctionProgram::kViewport];
@@ -310,6 +318,7 @@ HRESULT Device::GetViewport(D3DVIEWPORT9* viewport) {
 // ---- Queries -------------------------------------------------------------------
 
 void Device::BeginOcclusion(Query* query, unsigned name) {
+  FlushDraws();
   if (activeQuery_) glEndQuery(GL_SAMPLES_PASSED);
   glBeginQuery(GL_SAMPLES_PASSED, name);
   activeQuery_ = query;
@@ -317,6 +326,7 @@ void Device::BeginOcclusion(Query* query, unsigned name) {
 
 void Device::EndOcclusion(Query* query) {
   if (activeQuery_ != query) return;
+  FlushDraws();
   glEndQuery(GL_SAMPLES_PASSED);
   activeQuery_ = nullptr;
 }

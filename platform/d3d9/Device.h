@@ -14,6 +14,7 @@
 #include "platform/d3d9/BlitProgram.h"
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/DeviceWindow.h"
+#include "platform/d3d9/DrawBatch.h"
 #include "platform/d3d9/FixedFunctionKey.h"
 #include "platform/d3d9/FixedFunctionProgram.h"
 #include "platform/d3d9/PresentPacer.h"
@@ -27,6 +28,9 @@ class Query;
 class Surface;
 class VertexBuffer;
 class VertexDeclaration;
+
+// Draws what a device of ours keeps batched: before a resource of it changes.
+void FlushDraws(IDirect3DDevice9* device);
 
 class Device : public RefCounted<IDirect3DDevice9> {
  public:
@@ -135,6 +139,8 @@ class Device : public RefCounted<IDirect3DDevice9> {
   void SetProgramHook(ProgramHook* hook);
   ProgramHook* CurrentProgramHook() const { return hook_; }
   void MakeCurrent() { window_.MakeCurrent(); }
+  // Draws the batch of draws kept (DrawBatch.h), if any.
+  void FlushDraws();
 
  private:
   enum Dirty : uint32_t {
@@ -169,10 +175,14 @@ class Device : public RefCounted<IDirect3DDevice9> {
   void ApplyDepthStencil();
   void ApplyTargets();
   void Attach(unsigned framebuffer, Surface* colour);
+  void CopyTexels(Surface* source, const RECT& from, Surface* dest, const RECT& to);
   void ActiveLights(const DeviceState::LightSlot** lights, unsigned* count) const;
 
   // Draw preparation
   HRESULT PrepareDraw(UINT streamZeroStride, bool userPointer);
+  HRESULT PrepareState(const VertexLayout** layout);
+  bool Batchable(UINT stride, UINT vertices);
+  HRESULT AddToBatch(unsigned mode, UINT stride, const void* vertices, UINT count);
   const VertexLayout* CurrentLayout();
   void BuildKey(const VertexLayout& layout, FixedFunctionKey* key) const;
   void SelectProgram(const VertexLayout& layout);
@@ -230,6 +240,7 @@ class Device : public RefCounted<IDirect3DDevice9> {
   unsigned userVertices_ = 0, userIndices_ = 0;
   // User-pointer vertices with their padding, kept between draws.
   std::vector<uint8_t> userBytes_;
+  DrawBatch batch_;
   const VertexLayout* appliedLayout_ = nullptr;
   unsigned appliedBuffers_[kStreams] = {};
   UINT appliedOffsets_[kStreams] = {};

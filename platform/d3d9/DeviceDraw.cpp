@@ -498,6 +498,15 @@ bool Device::VertexRangeFits(UINT firstVertex, UINT vertexCount) const {
 }
 
 HRESULT Device::PrepareDraw(UINT userStride, bool userPointer) {
+  FlushDraws();
+  const VertexLayout* layout = nullptr;
+  HRESULT result = PrepareState(&layout);
+  if (FAILED(result)) return result;
+  return BindStreams(*layout, userPointer, userStride) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+// Everything of a draw but its vertex streams.
+HRESULT Device::PrepareState(const VertexLayout** used) {
   window_.MakeCurrent();
   const VertexLayout* layout = CurrentLayout();
   if (!layout) return D3DERR_INVALIDCALL;
@@ -511,7 +520,43 @@ HRESULT Device::PrepareDraw(UINT userStride, bool userPointer) {
   if (!hook_) UploadUniforms(program_);
   BindTextures();
   ApplyLayout(*layout);
-  return BindStreams(*layout, userPointer, userStride) ? D3D_OK : D3DERR_INVALIDCALL;
+  *used = layout;
+  return D3D_OK;
+}
+
+// ---- Batches -------------------------------------------------------------------------
+
+// Small fixed-function draws from one stream whose vertices hold the whole
+// format (a shorter stride reads into the next vertex, which a batch moves).
+bool Device::Batchable(UINT stride, UINT vertices) {
+  if (hook_ || useDeclaration_ || vertices > DrawBatch::kMaxDrawVertices) return false;
+  const VertexLayout* layout = CurrentLayout();
+  return layout && stride >= layout->Size();
+}
+
+// Every change of a state draws the batch first, so a draw that joins one
+// finds the device as the batch's first draw left it. The vertex format
+// only counts at a draw (it is set twice for one draw often): a draw of
+// another one starts a batch of its own.
+HRESULT Device::AddToBatch(unsigned mode, UINT stride, const void* vertices, UINT count) {
+  if (!batch_.Joins(mode, stride, CurrentLayout())) FlushDraws();
+  if (batch_.Empty()) {
+    const VertexLayout* layout = nullptr;
+    HRESULT result = PrepareState(&layout);
+    if (FAILED(result)) return result;
+  }
+  batch_.Add(mode, stride, CurrentLayout(), vertices, count);
+  return D3D_OK;
+}
+
+void FlushDraws(IDirect3DDevice9* device) { static_cast<Device*>(device)->FlushDraws(); }
+
+void Device::FlushDraws() {
+  if (batch_.Empty()) return;
+  window_.MakeCurrent();
+  batch_.Draw(vertexArray_);
+  // Stream 0 is bound to the batch's buffer now.
+  appliedBuffers_[0] = 0;
 }
 
 // ---- Draws ---------------------------------------------------------------------------
@@ -521,6 +566,11 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
   if (!PrimitiveOf(type, primitiveCount, &primitive)) return D3DERR_INVALIDCALL;
   if (Lost() || primitiveCount == 0) return D3D_OK;
   if (!useDeclaration_ && !VertexRangeFits(startVertex, primitive.vertices)) return D3DERR_INVALIDCALL;
+  UINT stride = streamStrides_[0];
+  if (Batchable(stride, primitive.vertices)) {
+    const uint8_t* vertices = streams_[0]->Storage().Data() + streamOffsets_[0] + size_t(startVertex) * stride;
+    return AddToBatch(primitive.mode, stride, vertices, primitive.vertices);
+  }
   HRESULT result = PrepareDraw(0, false);
   if (FAILED(result)) return result;
   glDrawArrays(primitive.mode, GLint(startVertex), GLsizei(primitive.vertices));
@@ -558,6 +608,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
   if (Lost() || primitiveCount == 0) return D3D_OK;
   const VertexLayout* layout = CurrentLayout();
   if (!layout) return D3DERR_INVALIDCALL;
+  if (Batchable(stride, primitive.vertices)) return AddToBatch(primitive.mode, stride, vertices, primitive.vertices);
   UploadUserVertices(vertices, size_t(primitive.vertices) * stride, layout->Size() + 16);
   HRESULT result = PrepareDraw(stride, true);
   if (FAILED(result)) return result;

@@ -20,6 +20,7 @@ void MakeDeviceCurrent(IDirect3DDevice9* device) { static_cast<Device*>(device)-
 void Device::SetProgramHook(ProgramHook* hook) {
   if (hook_ == hook) return;
   window_.MakeCurrent();
+  FlushDraws();
   hook_ = hook;
   // The fixed-function program is chosen and made current again at the next draw.
   program_ = nullptr;

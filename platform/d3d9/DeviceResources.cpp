@@ -122,6 +122,7 @@ HRESULT Device::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE, ID
 HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
   Surface* target = static_cast<Surface*>(surface);
   if (index != 0 || !target || !target->ColorTexture()) return D3DERR_INVALIDCALL;
+  FlushDraws();
   target->AddRef();
   renderTarget_->Release();
   renderTarget_ = target;
@@ -141,6 +142,7 @@ HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** surface) {
 HRESULT Device::SetDepthStencilSurface(IDirect3DSurface9* surface) {
   Surface* depth = static_cast<Surface*>(surface);
   if (depth && depth->GetKind() != Surface::kDepthStencil) return D3DERR_INVALIDCALL;
+  FlushDraws();
   if (depth) depth->AddRef();
   if (depthStencil_) depthStencil_->Release();
   depthStencil_ = depth;
@@ -190,10 +192,17 @@ HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* source
   RECT from = {0, 0, LONG(source->Width()), LONG(source->Height())};
   RECT to = {0, 0, LONG(dest->Width()), LONG(dest->Height())};
   if (!Inside(sourceRect, source, &from) || !Inside(destRect, dest, &to)) return D3DERR_INVALIDCALL;
+  FlushDraws();
   TextureStorage* storage = source->Storage();
   if (storage) storage->Upload();
+  // At the same size every filter reads texel centres: the texels as they are.
+  bool sameSize = from.right - from.left == to.right - to.left && from.bottom - from.top == to.bottom - to.top;
+  if (sameSize && source->Format() == dest->Format()) {
+    CopyTexels(source, from, dest, to);
+    return D3D_OK;
+  }
   Attach(drawFramebuffer_, dest);
-  bool linear = filter == D3DTEXF_LINEAR;
+  bool linear = filter == D3DTEXF_LINEAR && !sameSize;
   // Our copy program samples one 2D texture and draws into another.
   if (source->IsCubeFace() || source->ColorTexture() == dest->ColorTexture()) {
     Attach(readFramebuffer_, source);
@@ -211,6 +220,15 @@ HRESULT Device::StretchRect(IDirect3DSurface9* sourceSurface, const RECT* source
   return D3D_OK;
 }
 
+// Same format, same size: a copy of the stored texels, no draw.
+void Device::CopyTexels(Surface* source, const RECT& from, Surface* dest, const RECT& to) {
+  GLenum sourceTarget = source->IsCubeFace() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  GLenum destTarget = dest->IsCubeFace() ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  glCopyImageSubData(source->ColorTexture(), sourceTarget, GLint(source->ColorLevel()), from.left, from.top,
+                     GLint(source->ColorFace()), dest->ColorTexture(), destTarget, GLint(dest->ColorLevel()),
+                     to.left, to.top, GLint(dest->ColorFace()), from.right - from.left, from.bottom - from.top, 1);
+}
+
 // ---- Reading back -----------------------------------------------------------------
 
 HRESULT Device::GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9* dest) {
@@ -220,6 +238,7 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* target, IDirect3DSurface9
   if (!source || !into || into->GetKind() != Surface::kSystemMemory || !source->ColorTexture()) {
     return D3DERR_INVALIDCALL;
   }
+  FlushDraws();
   TextureFormat glFormat;
   bool matches = source->Width() == into->Width() && source->Height() == into->Height() &&
                  source->Format() == into->Format() && TextureFormat::Of(into->Format(), &glFormat);

@@ -115,6 +115,7 @@ void ColorOf(D3DCOLOR color, float out[4]) {
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   if (DWORD(state) >= DeviceState::kRenderStates) return D3DERR_INVALIDCALL;
   if (state_.renderStates[state] == value) return D3D_OK;
+  FlushDraws();
   state_.renderStates[state] = value;
   NoteRenderState(state);
   return D3D_OK;
@@ -318,6 +319,7 @@ void Device::ApplyTargets() {
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
   if (stage >= DeviceState::kStages || DWORD(type) >= DeviceState::kStageStates) return D3DERR_INVALIDCALL;
   if (state_.stageStates[stage][type] == value) return D3D_OK;
+  FlushDraws();
   state_.stageStates[stage][type] = value;
   if (type == D3DTSS_CONSTANT) {
     ++versions_[FixedFunctionProgram::kStageConstants];
@@ -337,6 +339,8 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
   if (sampler >= DeviceState::kSamplers || DWORD(type) >= DeviceState::kSamplerStates)
     return D3DERR_INVALIDCALL;
+  if (state_.samplerStates[sampler][type] == value) return D3D_OK;
+  FlushDraws();
   state_.samplerStates[sampler][type] = value;
   if (sampler < DeviceState::kStages) samplerDirty_[sampler] = true;
   return D3D_OK;
@@ -378,6 +382,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
   TextureStorage* storage = TextureStorage::Of(texture);
   if (texture && !storage) return D3DERR_INVALIDCALL;
   if (textures_[stage] == texture) return D3D_OK;
+  FlushDraws();
   TextureStorage* old = TextureStorage::Of(textures_[stage]);
   // The generated programs declare each stage's sampler by texture kind.
   if ((old ? old->GetKind() : TextureStorage::k2D) != (storage ? storage->GetKind() : TextureStorage::k2D))
@@ -401,6 +406,7 @@ HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
 
 HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
   if (!matrix) return D3DERR_INVALIDCALL;
+  FlushDraws();
   switch (state) {
     case D3DTS_WORLD:
       state_.world = *matrix;
@@ -442,6 +448,7 @@ HRESULT Device::SetLight(DWORD index, const D3DLIGHT9* light) {
   if (!light || light->Type < D3DLIGHT_POINT || light->Type > D3DLIGHT_DIRECTIONAL) return D3DERR_INVALIDCALL;
   auto found = state_.lights.find(index);
   bool enabled = found != state_.lights.end() && found->second.enabled;
+  FlushDraws();
   state_.lights[index] = {*light, enabled};
   ++versions_[FixedFunctionProgram::kLights];
   if (enabled) keyDirty_ = true;
@@ -461,6 +468,7 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
     found = state_.lights.emplace(index, DeviceState::LightSlot{DeviceState::DefaultLight(), false}).first;
   }
   if (found->second.enabled == (enable != FALSE)) return D3D_OK;
+  FlushDraws();
   found->second.enabled = enable != FALSE;
   ++versions_[FixedFunctionProgram::kLights];
   keyDirty_ = true;
@@ -483,6 +491,7 @@ void Device::ActiveLights(const DeviceState::LightSlot** lights, unsigned* count
 
 HRESULT Device::SetMaterial(const D3DMATERIAL9* material) {
   if (!material) return D3DERR_INVALIDCALL;
+  FlushDraws();
   state_.material = *material;
   ++versions_[FixedFunctionProgram::kMaterial];
   return D3D_OK;
@@ -496,6 +505,7 @@ HRESULT Device::GetMaterial(D3DMATERIAL9* material) {
 
 HRESULT Device::SetClipPlane(DWORD index, const float* plane) {
   if (index >= D3DMAXUSERCLIPPLANES || !plane) return D3DERR_INVALIDCALL;
+  FlushDraws();
   for (int i = 0; i < 4; ++i) state_.clipPlanes[index][i] = plane[i];
   ++versions_[FixedFunctionProgram::kClipPlanes];
   return D3D_OK;

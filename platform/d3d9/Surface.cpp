@@ -1,5 +1,6 @@
 #include "platform/d3d9/Surface.h"
 
+#include "platform/d3d9/Device.h"
 #include "platform/d3d9/FormatSupport.h"
 #include "platform/d3d9/GlHeaders.h"
 #include "platform/d3d9/TextureStorage.h"
@@ -99,7 +100,14 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
 }
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
-  if (storage_) return storage_->LockRect(level_, face_, rect, flags, locked);
+  if (storage_) {
+    // Draws made before the lock read the texels as they were.
+    IDirect3DDevice9* device = nullptr;
+    container_->GetDevice(&device);
+    FlushDraws(device);
+    device->Release();
+    return storage_->LockRect(level_, face_, rect, flags, locked);
+  }
   if (kind_ != kSystemMemory || !locked) return D3DERR_INVALIDCALL;
   size_t offset = 0;
   if (rect) {

@@ -1,5 +1,6 @@
 #include "platform/d3d9/Texture.h"
 
+#include "platform/d3d9/Device.h"
 #include "platform/d3d9/Surface.h"
 
 Texture* Texture::Create(IDirect3DDevice9* device, UINT width, UINT height, UINT levels, DWORD usage,
@@ -37,6 +38,7 @@ HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
 }
 
 HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
+  FlushDraws(device_);
   return storage_.LockRect(level, 0, rect, flags, locked);
 }
 

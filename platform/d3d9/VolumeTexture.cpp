@@ -1,5 +1,6 @@
 #include "platform/d3d9/VolumeTexture.h"
 
+#include "platform/d3d9/Device.h"
 #include "platform/d3d9/Volume.h"
 
 VolumeTexture* VolumeTexture::Create(IDirect3DDevice9* device, UINT width, UINT height, UINT depth,
@@ -37,6 +38,7 @@ HRESULT VolumeTexture::GetVolumeLevel(UINT level, IDirect3DVolume9** volume) {
 }
 
 HRESULT VolumeTexture::LockBox(UINT level, D3DLOCKED_BOX* locked, const D3DBOX* box, DWORD flags) {
+  FlushDraws(device_);
   return storage_.Lock(level, 0, box, flags, locked);
 }
 

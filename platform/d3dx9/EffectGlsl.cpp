@@ -158,7 +158,7 @@ std::string EffectGlsl::PassContext(const EffectTechnique& technique, const Effe
 }
 
 std::string EffectGlsl::ShaderSource(const EffectDescription& effect, const EffectPass& pass,
-                                     const EffectShader& shader) {
+                                     const EffectShader& shader, bool clipPlanes) {
   bool vertex = shader.stage == EffectShaderStage::Vertex;
   std::ostringstream s;
   s << kVersion << "#line " << pass.line << '\n';
@@ -169,16 +169,16 @@ std::string EffectGlsl::ShaderSource(const EffectDescription& effect, const Effe
   s << "#line " << shader.line << '\n' << shader.source << '\n';
   if (vertex) {
     // Direct3D 9 applies its user clip planes to the clip position a vertex
-    // shader writes (the device enables those in use). Its pixel centres sit
-    // half a pixel before OpenGL's (the same shift as the fixed-function
-    // path, in clip units), after clipping.
+    // shader writes (the device enables those in use); written distances
+    // cost every vertex, so only the variant for clipped draws has them. Its
+    // pixel centres sit half a pixel before OpenGL's (the same shift as the
+    // fixed-function path, in clip units), after clipping.
     s << "#undef main\n"
-         "uniform vec2 tessary_pixelOffset;\n"
-         "uniform vec4 tessary_clipPlane[6];\n"
-         "out float gl_ClipDistance[6];\n"
-         "void main() {\n"
+         "uniform vec2 tessary_pixelOffset;\n";
+    if (clipPlanes) s << "uniform vec4 tessary_clipPlane[6];\nout float gl_ClipDistance[6];\n";
+    s << "void main() {\n"
          "  tessary_main();\n";
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6 && clipPlanes; ++i)
       s << "  gl_ClipDistance[" << i << "] = dot(tessary_clipPlane[" << i << "], gl_Position);\n";
     s << "  gl_Position.xy += tessary_pixelOffset * gl_Position.w;\n"
          "}\n";

@@ -1,9 +1,9 @@
 // The GLSL of an effect's passes. Each shader body gets the GLSL version, the
 // pass's defines and the effect's parameters and samplers as uniforms in
 // front, with #line marks so that messages count the effect file's lines.
-// Vertex stages are wrapped to write the user clip distances from their clip
-// position and to follow Direct3D 9's pixel centres, as the fixed-function
-// path does; pre-transformed draws get a generated
+// Vertex stages are wrapped to follow Direct3D 9's pixel centres, as the
+// fixed-function path does, and for draws under user clip planes to write
+// the clip distances from their clip position; pre-transformed draws get a generated
 // screen-space vertex stage that feeds the pixel shader's input at
 // layout(location = n) from texture coordinate set n (0 to 7), location 8 from
 // the diffuse and 9 from the specular colour, and other inputs with zero. Driver messages become
@@ -18,8 +18,9 @@ class EffectGlsl {
  public:
   // Names the pass in messages: "technique <t>, pass <p>".
   static std::string PassContext(const EffectTechnique& technique, const EffectPass& pass);
+  // `clipPlanes`: a vertex stage writes the six user clip distances.
   static std::string ShaderSource(const EffectDescription& effect, const EffectPass& pass,
-                                  const EffectShader& shader);
+                                  const EffectShader& shader, bool clipPlanes);
   static std::string ScreenVertexSource(const EffectShader& pixelShader);
 
   // A compiled shader object, or 0 with messages appended to *errors.

@@ -18,29 +18,29 @@ EffectPassProgram::~EffectPassProgram() {
 
 bool EffectPassProgram::Build(EffectShaderCache* shaders, std::string* errors) {
   shaders_ = shaders;
-  std::string vertexSource = VertexSource(), pixelSource = PixelSource();
+  std::string vertexSource = VertexSource(false), pixelSource = PixelSource();
   if (ProgramCache::ForUser().Read(vertexSource, pixelSource, EffectGlsl::AttributeBindings(), &kept_))
     return true;
   kept_ = {};
-  main_.name = LinkMainProgram(vertexSource, pixelSource, errors);
+  main_.name = LinkMainProgram(vertexSource, pixelSource, false, errors);
   if (!main_.name) return false;
   Prepare(&main_);
   return true;
 }
 
-std::string EffectPassProgram::VertexSource() const {
-  return EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.vertexShader]);
+std::string EffectPassProgram::VertexSource(bool clipPlanes) const {
+  return EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.vertexShader], clipPlanes);
 }
 
 std::string EffectPassProgram::PixelSource() const {
-  return EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.pixelShader]);
+  return EffectGlsl::ShaderSource(effect_, pass_, effect_.shaders[pass_.pixelShader], false);
 }
 
 // Compiled through the effect's shader cache; kept in the program cache.
 unsigned EffectPassProgram::LinkMainProgram(const std::string& vertexSource, const std::string& pixelSource,
-                                            std::string* errors) {
-  unsigned vertex = shaders_->Shader(effect_, technique_, pass_, pass_.vertexShader, errors);
-  unsigned pixel = shaders_->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
+                                            bool clipPlanes, std::string* errors) {
+  unsigned vertex = shaders_->Shader(effect_, technique_, pass_, pass_.vertexShader, clipPlanes, errors);
+  unsigned pixel = shaders_->Shader(effect_, technique_, pass_, pass_.pixelShader, false, errors);
   if (!vertex || !pixel) return 0;
   unsigned program = EffectGlsl::Link(vertex, pixel, effect_.sourceName, pass_.line,
                                       EffectGlsl::PassContext(technique_, pass_), errors);
@@ -54,7 +54,7 @@ void EffectPassProgram::MakeKeptProgram() {
   main_.name = ProgramCache::Make(kept_);
   kept_ = {};
   std::string errors;
-  if (!main_.name) main_.name = LinkMainProgram(VertexSource(), PixelSource(), &errors);
+  if (!main_.name) main_.name = LinkMainProgram(VertexSource(false), PixelSource(), false, &errors);
   if (!main_.name) {
     fprintf(stderr, "d3dx9: %s", errors.c_str());
     return;
@@ -82,8 +82,9 @@ void EffectPassProgram::Prepare(Program* program) {
 
 void EffectPassProgram::Upload(const EffectValues& values) {
   if (!kept_.file.empty()) MakeKeptProgram();
-  if (main_.name) Upload(values, &main_);
-  if (screen_.name) Upload(values, &screen_);
+  for (Program* program : {&main_, &clipped_, &screen_}) {
+    if (program->name) Upload(values, program);
+  }
 }
 
 // Matrices are stored row by row as the engine sets them; the shaders read
@@ -128,10 +129,11 @@ unsigned EffectPassProgram::ProgramFor(bool pretransformed, const D3DVIEWPORT9& 
   Program* program = &main_;
   if (!pretransformed && !main_.name) return 0;
   if (pretransformed) {
-    if (!screen_.name && (screenFailed_ || !BuildScreenProgram())) return 0;
-    if (screen_.changes == 0) Upload(values, &screen_);
-    program = &screen_;
+    program = DrawProgram(&screen_, values);
+  } else if (clipPlanes.enabled) {
+    program = DrawProgram(&clipped_, values);
   }
+  if (!program) return 0;
   SetViewport(program, viewport);
   SetClipPlanes(program, clipPlanes);
   return program->name;
@@ -150,24 +152,35 @@ void EffectPassProgram::SetClipPlanes(Program* program, const ClipPlaneSet& clip
   glProgramUniform4fv(program->name, program->clipPlanes, D3DMAXUSERCLIPPLANES, &planes[0][0]);
 }
 
-bool EffectPassProgram::BuildScreenProgram() {
-  const EffectShader& pixel = effect_.shaders[pass_.pixelShader];
-  std::string vertexSource = EffectGlsl::ScreenVertexSource(pixel);
+// A program made at its first draw (the clipped or the screen-space one),
+// given the values set so far; null when it cannot be made.
+EffectPassProgram::Program* EffectPassProgram::DrawProgram(Program* program, const EffectValues& values) {
+  if (!program->name && (program->failed || !BuildDrawProgram(program))) return nullptr;
+  if (program->changes == 0) Upload(values, program);
+  return program;
+}
+
+bool EffectPassProgram::BuildDrawProgram(Program* program) {
+  bool screen = program == &screen_;
+  std::string vertexSource =
+      screen ? EffectGlsl::ScreenVertexSource(effect_.shaders[pass_.pixelShader]) : VertexSource(true);
   std::string pixelSource = PixelSource();
   ProgramCache cache = ProgramCache::ForUser();
   std::string bindings = EffectGlsl::AttributeBindings();
-  screen_.name = cache.Load(vertexSource, pixelSource, bindings);
-  if (!screen_.name) {
+  program->name = cache.Load(vertexSource, pixelSource, bindings);
+  if (!program->name) {
     std::string errors;
-    screen_.name = LinkScreenProgram(vertexSource, &errors);
-    if (!screen_.name) {
+    // The clipped program goes to the program cache as the pass's own does.
+    program->name = screen ? LinkScreenProgram(vertexSource, &errors)
+                           : LinkMainProgram(vertexSource, pixelSource, true, &errors);
+    if (!program->name) {
       fprintf(stderr, "d3dx9: %s", errors.c_str());
-      screenFailed_ = true;
+      program->failed = true;
       return false;
     }
-    cache.Store(vertexSource, pixelSource, bindings, screen_.name);
+    if (screen) cache.Store(vertexSource, pixelSource, bindings, program->name);
   }
-  Prepare(&screen_);
+  Prepare(program);
   return true;
 }
 
@@ -175,7 +188,7 @@ bool EffectPassProgram::BuildScreenProgram() {
 // when the pass's own program came from the program cache.
 unsigned EffectPassProgram::LinkScreenProgram(const std::string& vertexSource, std::string* errors) {
   std::string context = EffectGlsl::PassContext(technique_, pass_) + ", pre-transformed vertices";
-  unsigned pixel = shaders_->Shader(effect_, technique_, pass_, pass_.pixelShader, errors);
+  unsigned pixel = shaders_->Shader(effect_, technique_, pass_, pass_.pixelShader, false, errors);
   unsigned vertex = EffectGlsl::Compile(vertexSource, true, effect_.sourceName, context, errors);
   unsigned program = 0;
   if (pixel && vertex)

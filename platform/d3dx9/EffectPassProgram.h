@@ -1,9 +1,11 @@
 // The GL programs of one effect pass: its vertex and pixel shaders linked
 // (made at the pass's first use when the user's program cache keeps it:
 // its sources compiled and linked before, so creation has no error to
-// report), and, made at its first pre-transformed draw, its pixel shader linked with
-// the generated screen-space vertex stage. Each program knows where the
-// effect's parameters sit and which of their versions it last received.
+// report); made at its first draw under user clip planes, the same with a
+// vertex stage that writes the clip distances; and, made at its first
+// pre-transformed draw, its pixel shader linked with the generated
+// screen-space vertex stage. Each program knows where the effect's
+// parameters sit and which of their versions it last received.
 // Needs the device's context current.
 #pragma once
 
@@ -46,15 +48,17 @@ class EffectPassProgram {
     int viewport = -1, depthRange = -1, pixelOffset = -1, clipPlanes = -1;
     D3DVIEWPORT9 lastViewport = {};
     float lastClipPlanes[D3DMAXUSERCLIPPLANES][4] = {};
+    bool failed = false;  // made at a draw, and could not be
   };
-  std::string VertexSource() const;
+  std::string VertexSource(bool clipPlanes) const;
   std::string PixelSource() const;
-  unsigned LinkMainProgram(const std::string& vertexSource, const std::string& pixelSource,
+  unsigned LinkMainProgram(const std::string& vertexSource, const std::string& pixelSource, bool clipPlanes,
                            std::string* errors);
   void MakeKeptProgram();
   void Prepare(Program* program);
   void Upload(const EffectValues& values, Program* program);
-  bool BuildScreenProgram();
+  Program* DrawProgram(Program* program, const EffectValues& values);
+  bool BuildDrawProgram(Program* program);
   unsigned LinkScreenProgram(const std::string& vertexSource, std::string* errors);
   void SetViewport(Program* program, const D3DVIEWPORT9& viewport);
   static void SetClipPlanes(Program* program, const ClipPlaneSet& clipPlanes);
@@ -64,6 +68,5 @@ class EffectPassProgram {
   const EffectPass& pass_;
   EffectShaderCache* shaders_ = nullptr;  // the effect's, alive as long as this
   ProgramCache::Binary kept_;             // the pass's program until made
-  Program main_, screen_;
-  bool screenFailed_ = false;
+  Program main_, clipped_, screen_;
 };

@@ -30,7 +30,7 @@ void CompileAsSource(const uint8_t* data, size_t size) {
   }
   for (const EffectTechnique& technique : effect.techniques) {
     for (const EffectPass& pass : technique.passes) {
-      if (EffectGlsl::ShaderSource(effect, pass, effect.shaders[pass.vertexShader]).empty()) abort();
+      if (EffectGlsl::ShaderSource(effect, pass, effect.shaders[pass.vertexShader], true).empty()) abort();
       if (EffectGlsl::ScreenVertexSource(effect.shaders[pass.pixelShader]).empty()) abort();
     }
   }

@@ -192,6 +192,71 @@ TEST_F(RenderTargetTest, StretchRectReadsItsLevelAndKeepsTheDeviceStates) {
   source->Release();
 }
 
+// A copy at the same size gives the source's texels as they are, whatever
+// the filter: alpha kept between targets of one format, opaque from the
+// back buffer, rectangles in place, cube faces and later levels read too.
+TEST_F(RenderTargetTest, SameSizeCopiesKeepTheTexels) {
+  IDirect3DTexture9* flat = Target(kWidth, kHeight);
+  IDirect3DTexture9* dest = Target(kWidth, kHeight);
+  IDirect3DTexture9* levels = nullptr;
+  ASSERT_EQ(device_->CreateTexture(kWidth * 2, kHeight * 2, 2, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                   D3DPOOL_DEFAULT, &levels, nullptr),
+            D3D_OK);
+  IDirect3DCubeTexture9* cube = nullptr;
+  ASSERT_EQ(device_->CreateCubeTexture(kHeight, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                       &cube, nullptr),
+            D3D_OK);
+  IDirect3DSurface9 *back = nullptr, *face = nullptr, *second = nullptr;
+  device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  cube->GetCubeMapSurface(D3DCUBEMAP_FACE_NEGATIVE_Y, 0, &face);
+  levels->GetSurfaceLevel(1, &second);
+  IDirect3DSurface9 *source = Level0(flat), *to = Level0(dest);
+  RECT whole = {0, 0, LONG(kWidth), LONG(kHeight)}, part = {5, 7, 21, 30}, moved = {40, 1, 56, 24};
+  RECT square = {0, 0, LONG(kHeight), LONG(kHeight)}, placed = {9, 0, LONG(kHeight) + 9, LONG(kHeight)};
+  struct Case {
+    const char* name;
+    IDirect3DSurface9* source;
+    const RECT *from, *to;
+    D3DTEXTUREFILTERTYPE filter;
+  } cases[] = {
+      {"target, linear", source, nullptr, nullptr, D3DTEXF_LINEAR},
+      {"target, point", source, nullptr, nullptr, D3DTEXF_POINT},
+      {"rectangle to another place", source, &part, &moved, D3DTEXF_LINEAR},
+      {"back buffer", back, nullptr, nullptr, D3DTEXF_LINEAR},
+      {"cube face", face, &square, &placed, D3DTEXF_LINEAR},
+      {"second level", second, nullptr, nullptr, D3DTEXF_LINEAR},
+  };
+  for (const Case& c : cases) {
+    device_->SetRenderTarget(0, c.source);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80204060, 1.0f, 0);
+    ClearRect(6, 8, 20, 12, 0x40FF0000);
+    ClearRect(10, 20, 30, 24, kBlue);
+    ClearRect(0, 0, 1, 1, 0x00FFFFFF);
+    device_->SetRenderTarget(0, to);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET, kGreen, 1.0f, 0);
+    UseBackBuffer();
+    ASSERT_EQ(device_->StretchRect(c.source, c.from, to, c.to, c.filter), D3D_OK) << c.name;
+    std::vector<uint32_t> before = Read(c.source), after = Read(to);
+    const RECT& from = c.from ? *c.from : whole;
+    const RECT& into = c.to ? *c.to : whole;
+    D3DSURFACE_DESC desc;
+    c.source->GetDesc(&desc);
+    for (UINT y = 0; y < kHeight; ++y) {
+      for (UINT x = 0; x < kWidth; ++x) {
+        bool inside = LONG(x) >= into.left && LONG(x) < into.right && LONG(y) >= into.top && LONG(y) < into.bottom;
+        size_t at = size_t(y - into.top + from.top) * desc.Width + (x - into.left + from.left);
+        uint32_t expected = inside ? before[at] : kGreen;
+        ASSERT_EQ(after[y * kWidth + x], expected) << c.name << " at " << x << ", " << y << std::hex;
+      }
+    }
+  }
+  for (IDirect3DSurface9* surface : {source, to, back, face, second}) surface->Release();
+  cube->Release();
+  levels->Release();
+  dest->Release();
+  flat->Release();
+}
+
 TEST_F(RenderTargetTest, StretchRectRefusesBadArguments) {
   IDirect3DTexture9* target = Target(4, 4);
   IDirect3DTexture9* plain = nullptr;
