@@ -248,9 +248,11 @@ TEST_F(EditorPanelsEndToEndTest, OkInTheMoveDialogKeepsWhatWasTyped) {
   ASSERT_TRUE(Xdotool("keyup F11"));
   ASSERT_TRUE(Shows([&](const WindowPixels& p) { return AreaPixels(p, dialog) != closed; })) << "the dialog";
 
-  // The field shows "0.00"; the caret comes at its end.
+  // The field shows "0.00"; the caret comes at its end. The editor takes
+  // one key a frame, so the keys come a second apart.
   ASSERT_TRUE(ClickAt(z));
-  ASSERT_TRUE(Xdotool("key --delay 500 BackSpace BackSpace BackSpace BackSpace BackSpace 2 period 5"));
+  ASSERT_TRUE(
+      Xdotool("key --delay 1000 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 2 period 5"));
   std::this_thread::sleep_for(kFrames);
   ASSERT_TRUE(ClickAt(ok));
   ASSERT_TRUE(PointAt(150, 600));
