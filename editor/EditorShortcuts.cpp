@@ -4,10 +4,14 @@
 
 #include "engine/input/InputDevice.h"
 #include "gui/BaseWidget.h"
+#include "scene/EditorGui.h"
 
 namespace EditorShortcuts {
 
-bool Enabled() { return !FocusedWidget || strcmp(FocusedWidget->GetTypeName(), "EditBox") != 0; }
+bool Enabled() {
+  if (EditorGui::Current().IsModal()) return false;
+  return !FocusedWidget || strcmp(FocusedWidget->GetTypeName(), "EditBox") != 0;
+}
 
 bool IsHeld(int scanCode) { return g_InputDevice.IsKeyDown(scanCode, InputDevice::kKeyHeld); }
 

@@ -33,11 +33,11 @@ float ViewDepth(const SceneNode& node, const D3DXMATRIX& view) {
 
 }  // namespace
 
-// The gizmo is shown only with a selection, so only then does it take the
-// mouse: a hidden one would catch clicks at its last place.
+// The gizmo takes the mouse whenever the pointer is off the GUI; without a
+// selection it is disabled (Select), so a hidden one catches no clicks.
 void SceneManager::OnEditorMouse(const MouseStep& step) {
   const bool overGui = EditorGui::Current().IsMouseOverGui(step);
-  if (!overGui && SelectedNode) gizmo.OnMouse(step);
+  if (!overGui) gizmo.OnMouse(step);
   if (SelectedNode && !playing) {
     if (SelectedGfx) {
       SelectedGfx->ApplyGizmo();
@@ -138,7 +138,9 @@ void SceneManager::AddPickCandidate(SceneNode* node, float depth) {
   if (PickCount < PickCapacity) ++PickCount;
 }
 
+// While a dialog is open the keys are the dialog's.
 void SceneManager::OnEditorKeys() {
+  if (EditorGui::Current().IsModal()) return;
   gizmo.SnapToCamera();
   if (paused) return;
   if (playing) {
@@ -154,13 +156,15 @@ void SceneManager::OnEditorKeys() {
   RunShortcuts();
 }
 
+// A mode key turns the gizmo on only over a selection: a gizmo that is not
+// drawn must not take the clicks meant for the scene.
 void SceneManager::RunShortcuts() {
   using namespace EditorShortcuts;
   const int modeKeys[] = {Q, W, E};
   for (int i = 0; i < 3; ++i) {
     if (!CtrlStruck(modeKeys[i])) continue;
     SetTransformMode(i + 1);
-    gizmo.Enabled = true;
+    gizmo.Enabled = SelectedNode != nullptr;
     gizmo.SetMode(i);
   }
   if (Enabled() && IsStruck(F1)) StartPlay();

@@ -71,9 +71,17 @@ void GuiRoot::RecordEvent(const char* widgetId, int code) {
 }
 
 bool GuiRoot::IsMouseOverGui(float px, float py) {
-  if (modalMode != NoModalDialog) return true;
+  if (IsDialogOpen()) return true;
   for (BaseWidget* child : children) {
     if (child->HitTest(px, py) && child->IsVisible()) return true;
+  }
+  return false;
+}
+
+bool GuiRoot::IsDialogOpen() {
+  if (modalMode != NoModalDialog) return true;
+  for (BaseWidget* child : children) {
+    if (child->IsModal() && child->IsVisible()) return true;
   }
   return false;
 }

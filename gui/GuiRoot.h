@@ -59,8 +59,12 @@ class GuiRoot : public BaseWidget {
   void Render();
   using BaseWidget::Render;
   bool IsEvent(const char* widgetId, int code);
-  // A built-in dialog is open, or a visible top-level widget is under the point.
+  // A dialog is open, or a visible top-level widget is under the point:
+  // while a dialog is open every input is its own.
   bool IsMouseOverGui(float px, float py);
+  // A modal window is shown: a built-in dialog, or a window a caller made
+  // modal (SetModalById).
+  bool IsDialogOpen();
   // The pointer in the GUI's units: pixels, or the virtual screen in virtual metrics.
   void ToGuiUnits(const PointerRecord& pointer, float& px, float& py) const;
 

@@ -26,7 +26,7 @@ bool EditorGui::IsMouseOverGui(const MouseStep& step) {
   return g_GuiRoot.IsMouseOverGui(px, py);
 }
 
-bool EditorGui::IsModal() { return g_GuiRoot.modalMode != GuiRoot::NoModalDialog; }
+bool EditorGui::IsModal() { return g_GuiRoot.IsDialogOpen(); }
 
 EditorGui& EditorGui::Current() {
   static EditorGui root;

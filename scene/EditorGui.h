@@ -1,7 +1,8 @@
 // What the nodes' and extensions' editor-mouse operations ask of the GUI in
 // each input step: whether it runs, the left button's state as it tracks it,
 // the widget event recorded in this step, whether the cursor is over it and
-// whether a built-in modal dialog is open. The answers are the GUI root's;
+// whether a dialog is open (a built-in one or a modal window of the
+// editor's), which then takes all input. The answers are the GUI root's;
 // tests install answers of their own.
 #pragma once
 

@@ -28,7 +28,11 @@ SceneManager& SceneManager::Instance() {
   return scene;
 }
 
-SceneManager::SceneManager() { D3DXMatrixIdentity(&KeptRotation); }
+// Nothing is selected yet, so the gizmo is off.
+SceneManager::SceneManager() {
+  D3DXMatrixIdentity(&KeptRotation);
+  gizmo.LetGo();
+}
 
 template <class Visit>
 void SceneManager::ForEachNode(Visit visit) {
@@ -46,6 +50,7 @@ void SceneManager::Init() {
   NodeTypeRegistry& types = NodeTypeRegistry::Instance();
   SelectedNode = nullptr;
   SelectedGfx = nullptr;
+  gizmo.LetGo();
   ResetPicking();
   Controllers().clear();
   Objects().clear();

@@ -97,7 +97,7 @@ class SceneManager {
   // Rebuilds the node tree: the folders, then the controllers and objects.
   void FillNodeList();
   // Makes (node, gfx) the selection, either may be null, and rebuilds the
-  // node editor for it.
+  // node editor for it; without a node the gizmo lets go and stays off.
   void Select(SceneNode* node, NodeGfx* gfx);
   // Back to no picking candidates and no last click.
   void ResetPicking();

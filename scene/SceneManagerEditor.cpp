@@ -91,6 +91,7 @@ void SceneManager::Select(SceneNode* node, NodeGfx* gfx) {
   g_GuiRoot.ClearItemsById("IDNE_GFXSel");
   g_GuiRoot.ClearItemsById("IDNE_GFXLIST");
   if (!node) {
+    gizmo.LetGo();
     g_GuiRoot.SetTextById("IDNE_NAME", "");
     shownName_ = g_GuiRoot.GetTextById("IDNE_NAME");
     g_GuiRoot.SelectEntryById("IDNE_NLIST", "", "");

@@ -82,6 +82,12 @@ void TransformGizmo::RotateBy(float ax, float ay, float az) {
   D3DXMatrixMultiply(&Rotation, &Rotation, D3DXMatrixRotationZ(&turn, az * DegreesToRadiansFactor));
 }
 
+void TransformGizmo::LetGo() {
+  Enabled = false;
+  HotX = HotY = HotZ = false;
+  Dragging = false;
+}
+
 void TransformGizmo::UpdateSize() {
   Size = ViewDepthScale(Position.x, Position.y, Position.z, g_RenderDevice);
 }

@@ -31,6 +31,10 @@ class TransformGizmo {
   // Ends a drag at once.
   void SetMode(int mode);
   int GetMode() const { return Mode; }
+  // Nothing left to move (the selection is gone): disabled, no handle hot
+  // and no drag, so it neither draws nor keeps the editor's clicks off the
+  // scene until a selection enables it again.
+  void LetGo();
   // A handle is under the cursor or grabbed.
   bool IsDragging() const { return HotX || HotY || HotZ; }
   // Degrees about X, then Y, then Z, after the current rotation.

@@ -98,6 +98,15 @@ void WriteParameter(Writer* out, const EffectParameter& parameter) {
   for (uint32_t slot : parameter.defaultValue) out->Word(slot);
 }
 
+void WriteStates(Writer* out, const std::vector<EffectStateAssignment>& states) {
+  out->Word(static_cast<uint32_t>(states.size()));
+  for (const EffectStateAssignment& assignment : states) {
+    out->Signed(assignment.line);
+    out->Word(assignment.state);
+    out->Word(assignment.value);
+  }
+}
+
 void WritePass(Writer* out, const EffectPass& pass) {
   out->Signed(pass.line);
   out->Text(pass.name);
@@ -108,12 +117,7 @@ void WritePass(Writer* out, const EffectPass& pass) {
     out->Text(define.name);
     out->Signed(define.value);
   }
-  out->Word(static_cast<uint32_t>(pass.states.size()));
-  for (const EffectStateAssignment& assignment : pass.states) {
-    out->Signed(assignment.line);
-    out->Word(assignment.state);
-    out->Word(assignment.value);
-  }
+  WriteStates(out, pass.states);
 }
 
 void ReadParameter(Reader* in, EffectParameter* parameter) {
@@ -133,6 +137,15 @@ void ReadParameter(Reader* in, EffectParameter* parameter) {
   for (uint32_t& slot : parameter->defaultValue) slot = in->Word();
 }
 
+void ReadStates(Reader* in, std::vector<EffectStateAssignment>* states) {
+  states->resize(in->Count());
+  for (EffectStateAssignment& assignment : *states) {
+    assignment.line = in->Signed();
+    assignment.state = in->Word();
+    assignment.value = in->Word();
+  }
+}
+
 void ReadPass(Reader* in, EffectPass* pass) {
   pass->line = in->Signed();
   pass->name = in->Text();
@@ -143,12 +156,7 @@ void ReadPass(Reader* in, EffectPass* pass) {
     define.name = in->Text();
     define.value = in->Signed();
   }
-  pass->states.resize(in->Count());
-  for (EffectStateAssignment& assignment : pass->states) {
-    assignment.line = in->Signed();
-    assignment.state = in->Word();
-    assignment.value = in->Word();
-  }
+  ReadStates(in, &pass->states);
 }
 
 void ReadBody(Reader* in, EffectDescription* effect) {
@@ -161,6 +169,7 @@ void ReadBody(Reader* in, EffectDescription* effect) {
     sampler.type = static_cast<EffectSamplerType>(in->Word());
     sampler.name = in->Text();
     sampler.stage = in->Word();
+    ReadStates(in, &sampler.states);
   }
   effect->shaders.resize(in->Count());
   for (EffectShader& shader : effect->shaders) {
@@ -193,6 +202,7 @@ std::string EffectBinary::Write(const EffectDescription& effect) {
     out.Word(static_cast<uint32_t>(sampler.type));
     out.Text(sampler.name);
     out.Word(sampler.stage);
+    WriteStates(&out, sampler.states);
   }
   out.Word(static_cast<uint32_t>(effect.shaders.size()));
   for (const EffectShader& shader : effect.shaders) {

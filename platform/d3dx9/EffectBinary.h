@@ -11,7 +11,7 @@
 
 class EffectBinary {
  public:
-  static const uint32_t kVersion = 1;
+  static const uint32_t kVersion = 2;
 
   static std::string Write(const EffectDescription& effect);
   // Reads and checks a compiled effect; false with a message in *errors for a

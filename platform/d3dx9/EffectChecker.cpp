@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -82,6 +81,29 @@ void CheckParameter(const EffectParameter& parameter, Report* report) {
   }
 }
 
+// Known states with values of their kind, each set once; where names the
+// pass or sampler that sets them.
+void CheckAssignments(const std::vector<EffectStateAssignment>& assignments,
+                      const EffectStateNames::State* (*find)(uint32_t), const char* kind,
+                      const std::string& where, Report* report) {
+  std::map<uint32_t, int> lines;
+  for (const EffectStateAssignment& assignment : assignments) {
+    const EffectStateNames::State* state = find(assignment.state);
+    if (!state) {
+      report->Problem(assignment.line,
+                      std::string(kind) + " state " + std::to_string(assignment.state) + " cannot be set");
+    } else if (!EffectStateNames::IsValidValue(*state, assignment.value)) {
+      report->Problem(assignment.line, std::string("bad value for ") + state->name);
+    } else if (lines.count(assignment.state)) {
+      report->Problem(assignment.line, std::string(state->name) + " is set twice in " + where +
+                                           " (first on line " + std::to_string(lines[assignment.state]) +
+                                           ")");
+    } else {
+      lines[assignment.state] = assignment.line;
+    }
+  }
+}
+
 // One sampler of each kind (2D, cube) per stage: techniques that bind a flat
 // and a cube texture to one stage each read theirs.
 void CheckSamplers(const EffectDescription& effect, Report* report) {
@@ -98,35 +120,17 @@ void CheckSamplers(const EffectDescription& effect, Report* report) {
     } else {
       users[key] = sampler.name;
     }
+    CheckAssignments(sampler.states, EffectStateNames::FindSamplerById, "sampler",
+                     "sampler '" + sampler.name + "'", report);
   }
-}
-
-// The words of a shader body.
-std::set<std::string> Words(const std::string& source) {
-  std::set<std::string> words;
-  std::string word;
-  for (char c : source + " ") {
-    if (isalnum(static_cast<unsigned char>(c)) || c == '_') {
-      word += c;
-    } else if (!word.empty()) {
-      words.insert(word);
-      word.clear();
-    }
-  }
-  return words;
 }
 
 // A pass's shaders name at most one of the samplers that share a stage.
 void CheckSharedStages(const EffectDescription& effect, const EffectPass& pass, Report* report) {
-  std::set<std::string> words;
-  for (uint32_t index : {pass.vertexShader, pass.pixelShader}) {
-    if (index >= effect.shaders.size()) return;
-    const std::set<std::string> shaderWords = Words(effect.shaders[index].source);
-    words.insert(shaderWords.begin(), shaderWords.end());
-  }
+  if (pass.vertexShader >= effect.shaders.size() || pass.pixelShader >= effect.shaders.size()) return;
   std::map<uint32_t, std::string> readers;
-  for (const EffectSampler& sampler : effect.samplers) {
-    if (!words.count(sampler.name)) continue;
+  for (uint32_t index : EffectPassSamplers(effect, pass)) {
+    const EffectSampler& sampler = effect.samplers[index];
     if (readers.count(sampler.stage)) {
       report->Problem(pass.line, "pass '" + pass.name + "' reads stage " + std::to_string(sampler.stage) +
                                      " through both '" + readers[sampler.stage] + "' and '" + sampler.name +
@@ -148,30 +152,12 @@ void CheckShaderReference(const EffectDescription& effect, const EffectPass& pas
   }
 }
 
-void CheckStates(const EffectPass& pass, Report* report) {
-  std::map<uint32_t, int> lines;
-  for (const EffectStateAssignment& assignment : pass.states) {
-    const EffectStateNames::State* state = EffectStateNames::FindById(assignment.state);
-    if (!state) {
-      report->Problem(assignment.line, "render state " + std::to_string(assignment.state) + " cannot be set");
-    } else if (!EffectStateNames::IsValidValue(*state, assignment.value)) {
-      report->Problem(assignment.line, std::string("bad value for ") + state->name);
-    } else if (lines.count(assignment.state)) {
-      report->Problem(assignment.line, std::string(state->name) + " is set twice in pass '" + pass.name +
-                                           "' (first on line " + std::to_string(lines[assignment.state]) +
-                                           ")");
-    } else {
-      lines[assignment.state] = assignment.line;
-    }
-  }
-}
-
 void CheckPass(const EffectDescription& effect, const EffectPass& pass, Report* report) {
   CheckShaderReference(effect, pass, pass.vertexShader, EffectShaderStage::Vertex, report);
   CheckShaderReference(effect, pass, pass.pixelShader, EffectShaderStage::Pixel, report);
   NameScope defines("define");
   for (const EffectDefine& define : pass.defines) defines.Declare(report, pass.line, define.name);
-  CheckStates(pass, report);
+  CheckAssignments(pass.states, EffectStateNames::FindById, "render", "pass '" + pass.name + "'", report);
   CheckSharedStages(effect, pass, report);
 }
 

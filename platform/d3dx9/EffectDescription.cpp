@@ -1,5 +1,27 @@
 #include "platform/d3dx9/EffectDescription.h"
 
+#include <cctype>
+#include <set>
+
+namespace {
+
+// The words of a shader body.
+std::set<std::string> Words(const std::string& source) {
+  std::set<std::string> words;
+  std::string word;
+  for (char c : source + " ") {
+    if (isalnum(static_cast<unsigned char>(c)) || c == '_') {
+      word += c;
+    } else if (!word.empty()) {
+      words.insert(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
 uint32_t EffectParameterComponents(EffectParameterType type) {
   switch (type) {
     case EffectParameterType::Bool:
@@ -20,6 +42,17 @@ uint32_t EffectParameterComponents(EffectParameterType type) {
   return 0;
 }
 
+std::vector<uint32_t> EffectPassSamplers(const EffectDescription& effect, const EffectPass& pass) {
+  std::set<std::string> words = Words(effect.shaders[pass.vertexShader].source);
+  const std::set<std::string> pixelWords = Words(effect.shaders[pass.pixelShader].source);
+  words.insert(pixelWords.begin(), pixelWords.end());
+  std::vector<uint32_t> read;
+  for (size_t i = 0; i < effect.samplers.size(); i++) {
+    if (words.count(effect.samplers[i].name)) read.push_back(static_cast<uint32_t>(i));
+  }
+  return read;
+}
+
 bool operator==(const EffectAnnotation& a, const EffectAnnotation& b) {
   return a.type == b.type && a.name == b.name && a.text == b.text && a.number == b.number;
 }
@@ -30,7 +63,8 @@ bool operator==(const EffectParameter& a, const EffectParameter& b) {
 }
 
 bool operator==(const EffectSampler& a, const EffectSampler& b) {
-  return a.line == b.line && a.type == b.type && a.name == b.name && a.stage == b.stage;
+  return a.line == b.line && a.type == b.type && a.name == b.name && a.stage == b.stage &&
+         a.states == b.states;
 }
 
 bool operator==(const EffectShader& a, const EffectShader& b) {

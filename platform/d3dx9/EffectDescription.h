@@ -31,12 +31,22 @@ struct EffectParameter {
   std::vector<uint32_t> defaultValue;
 };
 
-// A sampler reads the texture bound to one device stage.
+// A render state (D3DRS_ value) of a pass, or a sampler state (D3DSAMP_
+// value) of a sampler, and its value as the device takes it.
+struct EffectStateAssignment {
+  int line = 0;
+  uint32_t state = 0;
+  uint32_t value = 0;
+};
+
+// A sampler reads the texture bound to one device stage; its states are set
+// on that stage when a pass that reads it begins.
 struct EffectSampler {
   int line = 0;
   EffectSamplerType type = EffectSamplerType::Texture2D;
   std::string name;
   uint32_t stage = 0;
+  std::vector<EffectStateAssignment> states;
 };
 
 // A GLSL body, compiled by the runtime with the pass's defines in front.
@@ -50,13 +60,6 @@ struct EffectShader {
 struct EffectDefine {
   std::string name;
   int32_t value = 0;
-};
-
-// A render state (D3DRS_ value) and its value as the device takes it.
-struct EffectStateAssignment {
-  int line = 0;
-  uint32_t state = 0;
-  uint32_t value = 0;
 };
 
 struct EffectPass {
@@ -84,6 +87,9 @@ struct EffectDescription {
 
 // Components of one element of a parameter type (16 for a matrix, 0 for a texture).
 uint32_t EffectParameterComponents(EffectParameterType type);
+// The samplers (indices in order) that a pass's shaders name; the pass's
+// shader indices must be valid.
+std::vector<uint32_t> EffectPassSamplers(const EffectDescription& effect, const EffectPass& pass);
 
 bool operator==(const EffectAnnotation& a, const EffectAnnotation& b);
 bool operator==(const EffectParameter& a, const EffectParameter& b);

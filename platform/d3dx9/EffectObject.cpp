@@ -15,7 +15,10 @@ EffectObject* EffectObject::Create(IDirect3DDevice9* device, EffectDescription d
 }
 
 EffectObject::EffectObject(IDirect3DDevice9* device, EffectDescription description)
-    : device_(device), description_(std::move(description)), values_(description_.parameters) {
+    : device_(device),
+      description_(std::move(description)),
+      values_(description_.parameters),
+      samplerStates_(description_) {
   device_->AddRef();
   IndexHandles();
 }

@@ -16,6 +16,7 @@
 #include "platform/d3dx9/D3DX9Effect.h"
 #include "platform/d3dx9/EffectDescription.h"
 #include "platform/d3dx9/EffectPassProgram.h"
+#include "platform/d3dx9/EffectSamplerStates.h"
 #include "platform/d3dx9/EffectShaderCache.h"
 #include "platform/d3dx9/EffectValues.h"
 
@@ -103,6 +104,7 @@ class EffectObject : public ID3DXEffect, private ProgramHook {
   IDirect3DDevice9* device_;
   EffectDescription description_;
   EffectValues values_;
+  EffectSamplerStates samplerStates_;
   EffectShaderCache shaders_;
   std::vector<std::vector<std::unique_ptr<EffectPassProgram>>> programs_;  // per technique, per pass
   std::unordered_map<const void*, Target> given_;

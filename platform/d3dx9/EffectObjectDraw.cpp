@@ -1,5 +1,5 @@
-// Running a technique: Begin saves every render state its passes set,
-// BeginPass sets the pass's states and makes its program the device's,
+// Running a technique: Begin saves every render and sampler state its passes
+// set, BeginPass sets the pass's states and makes its program the device's,
 // CommitChanges uploads what changed inside a pass, End restores the states.
 #include <algorithm>
 
@@ -11,6 +11,7 @@ HRESULT EffectObject::Begin(UINT* passes, DWORD) {
   begunTechnique_ = technique_;
   const EffectTechnique& technique = description_.techniques[begunTechnique_];
   SaveStates(technique);
+  samplerStates_.Save(device_, begunTechnique_);
   if (passes) *passes = UINT(technique.passes.size());
   return D3D_OK;
 }
@@ -20,6 +21,7 @@ HRESULT EffectObject::BeginPass(UINT pass) {
   if (!begun_ || activePass_ >= 0 || pass >= technique.passes.size()) return D3DERR_INVALIDCALL;
   for (const EffectStateAssignment& state : technique.passes[pass].states)
     device_->SetRenderState(D3DRENDERSTATETYPE(state.state), state.value);
+  samplerStates_.Apply(device_, begunTechnique_, pass);
   activePass_ = int(pass);
   MakeDeviceCurrent(device_);
   programs_[begunTechnique_][pass]->Upload(values_);
@@ -45,6 +47,7 @@ HRESULT EffectObject::End() {
   if (!begun_) return D3DERR_INVALIDCALL;
   if (activePass_ >= 0) EndPass();
   RestoreStates();
+  samplerStates_.Restore(device_);
   begun_ = false;
   return D3D_OK;
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "platform/d3dx9/EffectChecker.h"
-#include "platform/d3dx9/EffectStateNames.h"
 
 namespace {
 
@@ -211,16 +210,36 @@ bool EffectSource::ParseAnnotation(EffectAnnotation* annotation) {
   return Expect(';');
 }
 
-// sampler name ':' stage ';'
+// sampler name ':' stage ['=' sampler_state '{' { STATE '=' value ';' } '}'] ';'
 bool EffectSource::ParseSampler(EffectSamplerType type, EffectDescription* effect) {
   EffectSampler sampler;
   sampler.type = type;
   sampler.line = Peek().line;
   int64_t stage;
   if (!ExpectWord("a sampler name", &sampler.name) || !Expect(':')) return false;
-  if (!ReadInteger(Take(), 0, 7, &stage) || !Expect(';')) return false;
+  if (!ReadInteger(Take(), 0, 7, &stage)) return false;
+  if (IsPunctuation('=') && !ParseSamplerStates(&sampler)) return false;
+  if (!Expect(';')) return false;
   sampler.stage = static_cast<uint32_t>(stage);
   effect->samplers.push_back(sampler);
+  return true;
+}
+
+bool EffectSource::ParseSamplerStates(EffectSampler* sampler) {
+  Take();
+  std::string word;
+  int line = Peek().line;
+  if (!ExpectWord("sampler_state", &word)) return false;
+  if (word != "sampler_state") return Fail(line, "expected sampler_state, found '" + word + "'");
+  if (!Expect('{')) return false;
+  while (!IsPunctuation('}')) {
+    line = Peek().line;
+    if (!ExpectWord("a sampler state or '}'", &word)) return false;
+    const EffectStateNames::State* state = EffectStateNames::FindSampler(word);
+    if (!state) return Fail(line, "'" + word + "' is not a sampler state");
+    if (!ParseStateValue(*state, &sampler->states)) return false;
+  }
+  Take();
   return true;
 }
 
@@ -309,11 +328,17 @@ bool EffectSource::ParseState(const std::string& name, EffectPass* pass) {
   int line = Peek().line;
   const EffectStateNames::State* state = EffectStateNames::Find(name);
   if (!state) return Fail(line, "'" + name + "' is not a render state a pass can set");
+  return ParseStateValue(*state, &pass->states);
+}
+
+// '=' value ';' where the value is a number or a name of the state's kind.
+bool EffectSource::ParseStateValue(const EffectStateNames::State& state,
+                                   std::vector<EffectStateAssignment>* states) {
   if (!Expect('=')) return false;
   Token value = Take();
-  EffectStateAssignment assignment{value.line, state->state, 0};
+  EffectStateAssignment assignment{value.line, state.state, 0};
   using Kind = EffectStateNames::ValueKind;
-  if (state->kind == Kind::Float) {
+  if (state.kind == Kind::Float) {
     float number;
     if (!ReadFloat(value, &number)) return false;
     assignment.value = FloatBits(number);
@@ -321,14 +346,14 @@ bool EffectSource::ParseState(const std::string& name, EffectPass* pass) {
     int64_t number;
     if (!ReadInteger(value, 0, kUint32High, &number)) return false;
     assignment.value = static_cast<uint32_t>(number);
-    if (!EffectStateNames::IsValidValue(*state, assignment.value)) {
-      return Fail(value.line, value.text + " is not a value of " + state->name);
+    if (!EffectStateNames::IsValidValue(state, assignment.value)) {
+      return Fail(value.line, value.text + " is not a value of " + state.name);
     }
   } else if (value.kind != EffectLexer::Kind::Word ||
-             !EffectStateNames::ValueByName(*state, value.text, &assignment.value)) {
-    return Fail(value.line, Describe(value) + " is not a value of " + state->name);
+             !EffectStateNames::ValueByName(state, value.text, &assignment.value)) {
+    return Fail(value.line, Describe(value) + " is not a value of " + state.name);
   }
-  pass->states.push_back(assignment);
+  states->push_back(assignment);
   return Expect(';');
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/d3dx9/EffectDescription.h"
 #include "platform/d3dx9/EffectLexer.h"
+#include "platform/d3dx9/EffectStateNames.h"
 
 class EffectSource {
  public:
@@ -25,12 +26,14 @@ class EffectSource {
   bool ParseAnnotations(std::vector<EffectAnnotation>* annotations);
   bool ParseAnnotation(EffectAnnotation* annotation);
   bool ParseSampler(EffectSamplerType type, EffectDescription* effect);
+  bool ParseSamplerStates(EffectSampler* sampler);
   bool ParseShader(EffectShaderStage stage, EffectDescription* effect);
   bool ParseTechnique(EffectDescription* effect);
   bool ParsePass(const EffectDescription& effect, EffectPass* pass);
   bool ParseAssignment(const EffectDescription& effect, EffectPass* pass);
   bool ParseShaderReference(const EffectDescription& effect, EffectShaderStage stage, uint32_t* index);
   bool ParseState(const std::string& name, EffectPass* pass);
+  bool ParseStateValue(const EffectStateNames::State& state, std::vector<EffectStateAssignment>* states);
 
   bool ReadFloat(const Token& token, float* value);
   bool ReadInteger(const Token& token, int64_t low, int64_t high, int64_t* value);

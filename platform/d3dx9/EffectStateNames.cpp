@@ -60,6 +60,19 @@ const EffectStateNames::State kStates[] = {
     {"BLENDOPALPHA", D3DRS_BLENDOPALPHA, Kind::BlendOp},
 };
 
+const EffectStateNames::State kSamplerStates[] = {
+    {"ADDRESSU", D3DSAMP_ADDRESSU, Kind::Address},
+    {"ADDRESSV", D3DSAMP_ADDRESSV, Kind::Address},
+    {"ADDRESSW", D3DSAMP_ADDRESSW, Kind::Address},
+    {"BORDERCOLOR", D3DSAMP_BORDERCOLOR, Kind::Number},
+    {"MAGFILTER", D3DSAMP_MAGFILTER, Kind::Filter},
+    {"MINFILTER", D3DSAMP_MINFILTER, Kind::Filter},
+    {"MIPFILTER", D3DSAMP_MIPFILTER, Kind::Filter},
+    {"MIPMAPLODBIAS", D3DSAMP_MIPMAPLODBIAS, Kind::Float},
+    {"MAXMIPLEVEL", D3DSAMP_MAXMIPLEVEL, Kind::Number},
+    {"MAXANISOTROPY", D3DSAMP_MAXANISOTROPY, Kind::Number},
+};
+
 struct ValueName {
   Kind kind;
   const char* prefix;
@@ -111,6 +124,15 @@ const ValueName kValues[] = {
     {Kind::FogMode, "D3DFOG_", "EXP", D3DFOG_EXP},
     {Kind::FogMode, "D3DFOG_", "EXP2", D3DFOG_EXP2},
     {Kind::FogMode, "D3DFOG_", "LINEAR", D3DFOG_LINEAR},
+    {Kind::Filter, "D3DTEXF_", "NONE", D3DTEXF_NONE},
+    {Kind::Filter, "D3DTEXF_", "POINT", D3DTEXF_POINT},
+    {Kind::Filter, "D3DTEXF_", "LINEAR", D3DTEXF_LINEAR},
+    {Kind::Filter, "D3DTEXF_", "ANISOTROPIC", D3DTEXF_ANISOTROPIC},
+    {Kind::Address, "D3DTADDRESS_", "WRAP", D3DTADDRESS_WRAP},
+    {Kind::Address, "D3DTADDRESS_", "MIRROR", D3DTADDRESS_MIRROR},
+    {Kind::Address, "D3DTADDRESS_", "CLAMP", D3DTADDRESS_CLAMP},
+    {Kind::Address, "D3DTADDRESS_", "BORDER", D3DTADDRESS_BORDER},
+    {Kind::Address, "D3DTADDRESS_", "MIRRORONCE", D3DTADDRESS_MIRRORONCE},
 };
 
 bool NameMatches(const ValueName& entry, const std::string& word) {
@@ -120,20 +142,36 @@ bool NameMatches(const ValueName& entry, const std::string& word) {
          strcasecmp(word.c_str() + prefix, entry.name) == 0;
 }
 
-}  // namespace
-
-const EffectStateNames::State* EffectStateNames::Find(const std::string& name) {
-  for (const State& state : kStates) {
+template <size_t N>
+const EffectStateNames::State* ByName(const EffectStateNames::State (&states)[N], const std::string& name) {
+  for (const EffectStateNames::State& state : states) {
     if (strcasecmp(name.c_str(), state.name) == 0) return &state;
   }
   return nullptr;
 }
 
-const EffectStateNames::State* EffectStateNames::FindById(uint32_t id) {
-  for (const State& state : kStates) {
+template <size_t N>
+const EffectStateNames::State* ById(const EffectStateNames::State (&states)[N], uint32_t id) {
+  for (const EffectStateNames::State& state : states) {
     if (state.state == id) return &state;
   }
   return nullptr;
+}
+
+}  // namespace
+
+const EffectStateNames::State* EffectStateNames::Find(const std::string& name) {
+  return ByName(kStates, name);
+}
+
+const EffectStateNames::State* EffectStateNames::FindById(uint32_t id) { return ById(kStates, id); }
+
+const EffectStateNames::State* EffectStateNames::FindSampler(const std::string& name) {
+  return ByName(kSamplerStates, name);
+}
+
+const EffectStateNames::State* EffectStateNames::FindSamplerById(uint32_t id) {
+  return ById(kSamplerStates, id);
 }
 
 bool EffectStateNames::ValueByName(const State& state, const std::string& word, uint32_t* value) {

@@ -4,16 +4,25 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "editor/EditorWindows.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderMath.h"
 #include "gui/GuiRoot.h"
 #include "gui/TreeList.h"
+#include "nodes/logic/Clock3D.h"
 #include "platform/system/System.h"
+#include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
+#include "scene/ViewCamera.h"
+#include "tests/support/scene/DemoScene.h"
 
 namespace test {
 
@@ -23,8 +32,125 @@ const char kEditorTitle[] = "Tessary Editor";
 const std::chrono::milliseconds kStartLimit(90000);
 const int kScreenWidth = 1024;
 const int kScreenHeight = 768;
+// The view's scan for pick places, in pixels.
+const int kScanLeft = 20, kScanRight = 740, kScanTop = 200, kScanBottom = 740, kScanStep = 12;
+// How far around the pivot's picture the gizmo's handles are looked for.
+const int kHandleReach = 200, kHandleStep = 3;
+
+bool Inside(const Area& area, int x, int y) {
+  return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+}
+
+// The names that a clock turns: its hands move, so their spots do too.
+std::set<std::string> TurnedNames(SceneManager& scene) {
+  std::set<std::string> turned;
+  for (SceneNode* node : scene.Objects()) {
+    NodeTypeDesc* type = node->GetDescriptor();
+    if (!type || strcmp(type->GetKey(), "Clock3D") != 0) continue;
+    Clock3D* clock = static_cast<Clock3D*>(node);
+    turned.insert({clock->HA_Object, clock->MA_Object, clock->SA_Object});
+  }
+  return turned;
+}
+
+MouseStep StepAt(int x, int y) {
+  return MouseStep{x / float(kScreenWidth), y / float(kScreenHeight), x, y, {}};
+}
 
 }  // namespace
+
+DemoView::DemoView(const std::string& workingFolder) {
+  loaded_ = LoadDemoScene(workingFolder, TESSARY_EXECUTABLE);
+  if (!loaded_) return;
+  g_GuiRoot.Init("Data/GUI/Skin.xml");
+  LoadEditorWindows();
+  g_RenderDevice.videoSettings.width = kScreenWidth;
+  g_RenderDevice.videoSettings.height = kScreenHeight;
+  SceneManager& scene = SceneManager::Instance();
+  scene.LayoutEditorPanels();
+  scene.Update(0);
+  scene.Update(0);
+  const float a = ViewCamera::alpha * DegreesToRadiansFactor, b = ViewCamera::betta * DegreesToRadiansFactor;
+  const D3DXVECTOR3 eye(ViewCamera::xc, ViewCamera::yc, ViewCamera::zc);
+  D3DXMATRIX view, projection;
+  BuildLookAtMatrix(view, eye,
+                    eye + D3DXVECTOR3(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b)),
+                    D3DXVECTOR3(0, 1, 0));
+  g_RenderDevice.SetViewMatrix(view);
+  D3DXMatrixPerspectiveFovLH(&projection, 45.0f * DegreesToRadiansFactor, float(kScreenWidth) / kScreenHeight,
+                             0.05f, 300.0f);
+  g_RenderDevice.SetProjectionMatrix(projection);
+}
+
+// The editor started next needs the X server, not the offscreen device.
+DemoView::~DemoView() {
+  if (loaded_) UnloadDemoScene();
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+std::vector<PickPlace> DemoView::PickPlaces(const std::vector<Area>& avoid) {
+  std::vector<PickPlace> places;
+  if (!loaded_) return places;
+  SceneManager& scene = SceneManager::Instance();
+  std::multiset<std::string> names;
+  for (SceneNode* node : scene.Objects()) names.insert(node->Name);
+  const std::set<std::string> turned = TurnedNames(scene);
+  std::set<std::string> found;
+  for (int y = kScanTop; y < kScanBottom; y += kScanStep) {
+    for (int x = kScanLeft; x < kScanRight; x += kScanStep) {
+      if (g_GuiRoot.IsMouseOverGui(float(x), float(y))) continue;
+      bool avoided = false;
+      for (const Area& area : avoid) avoided = avoided || Inside(area, x, y);
+      if (avoided) continue;
+      scene.CollectPickCandidates(x / float(kScreenWidth), y / float(kScreenHeight));
+      if (scene.PickCount == 0) continue;
+      const std::string name = scene.PickCandidates[0].node->Name;
+      const bool clear =
+          scene.PickCount == 1 || scene.PickCandidates[1].depth > scene.PickCandidates[0].depth + 1;
+      if (!clear || name.empty() || names.count(name) != 1 || turned.count(name) || found.count(name))
+        continue;
+      found.insert(name);
+      places.push_back({x, y, name});
+    }
+  }
+  scene.ResetPicking();
+  return places;
+}
+
+bool DemoView::HandleSpot(const std::string& name, int& x, int& y) {
+  SceneManager& scene = SceneManager::Instance();
+  SceneNode* chosen = nullptr;
+  for (SceneNode* node : scene.Objects()) {
+    if (name == node->Name) chosen = node;
+  }
+  if (!loaded_ || !chosen) return false;
+  scene.Select(chosen, nullptr);
+  TransformGizmo& gizmo = scene.gizmo;
+  bool found = false;
+  if (gizmo.Enabled) {
+    D3DXMATRIX view, projection;
+    g_RenderDevice.GetViewMatrix(view);
+    g_RenderDevice.GetProjectionMatrix(projection);
+    const D3DXMATRIX viewProjection = view * projection;
+    D3DXVECTOR3 pivot;
+    D3DXVec3TransformCoord(&pivot, &gizmo.Position, &viewProjection);
+    const int cx = int((pivot.x + 1) / 2 * kScreenWidth), cy = int((1 - pivot.y) / 2 * kScreenHeight);
+    for (int dy = -kHandleReach; dy <= kHandleReach && !found; dy += kHandleStep) {
+      for (int dx = -kHandleReach; dx <= kHandleReach && !found; dx += kHandleStep) {
+        const int px = cx + dx, py = cy + dy;
+        if (px < 0 || py < 0 || px >= kScreenWidth || py >= kScreenHeight) continue;
+        if (g_GuiRoot.IsMouseOverGui(float(px), float(py))) continue;
+        gizmo.OnMouse(StepAt(px, py));
+        if (!gizmo.IsDragging()) continue;
+        x = px;
+        y = py;
+        found = true;
+      }
+    }
+  }
+  scene.Select(nullptr, nullptr);
+  return found;
+}
 
 std::vector<uint32_t> AreaPixels(const WindowPixels& pixels, const Area& area) {
   std::vector<uint32_t> inside;

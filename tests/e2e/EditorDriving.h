@@ -38,6 +38,38 @@ Area TreeRowName(int row);
 // The control panel's title bar runs along the top of the window, blue.
 bool ShowsControlPanel(const WindowPixels& pixels);
 
+// A spot of the editor's view, in its pixels, where a Ctrl+click picks the
+// named node.
+struct PickPlace {
+  int x, y;
+  std::string name;
+};
+
+// The demo loaded here as the editor holds it, under the editor's windows,
+// seen through the editor's view and projection (45 degrees, near 0.05, far
+// 300): where a Ctrl+click picks which node, and where the gizmo's handles
+// lie once a node is selected. Unloaded again when it goes.
+class DemoView {
+ public:
+  explicit DemoView(const std::string& workingFolder);
+  ~DemoView();
+  DemoView(const DemoView&) = delete;
+  DemoView& operator=(const DemoView&) = delete;
+
+  // One spot per node, in the order a scan from the top left meets them,
+  // for nodes one of a kind by name that no clock turns, nearer than
+  // anything behind them by a margin, off the editor's windows and off the
+  // areas given.
+  std::vector<PickPlace> PickPlaces(const std::vector<Area>& avoid = {});
+  // With the named node selected, a spot off the editor's windows where the
+  // pointer makes one of the move gizmo's handles hot; false when there is
+  // none (no such node, or one the gizmo does not move).
+  bool HandleSpot(const std::string& name, int& x, int& y);
+
+ private:
+  bool loaded_ = false;
+};
+
 // The staged working folder copied to "work" in the current folder, which
 // it then becomes; its path.
 std::string CopyWorkingFolder();

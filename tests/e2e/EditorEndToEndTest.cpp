@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -18,19 +16,14 @@
 
 #include "editor/EditorWindows.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/RenderMath.h"
 #include "gui/GuiRoot.h"
 #include "nodes/NodeTypes.h"
-#include "nodes/logic/Clock3D.h"
 #include "platform/d3dx9/DdsReader.h"
 #include "platform/system/System.h"
-#include "scene/NodeTypeDesc.h"
 #include "scene/SceneManager.h"
-#include "scene/ViewCamera.h"
 #include "tests/e2e/EditorDriving.h"
 #include "tests/e2e/SaverProcess.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/scene/DemoScene.h"
 
 namespace {
 
@@ -100,58 +93,11 @@ TypeButtonPlace FirstTypeButton() {
   return place;
 }
 
-// A spot of the editor's 1024 x 768 view, in its pixels, where a Ctrl+click
-// picks the named node: the demo loaded as the editor holds it, under the
-// editor's windows, seen through the editor's view and projection (45
-// degrees, near 0.05, far 300). The node is one of a kind by name that no
-// clock turns, nearer than anything behind it by a margin.
-struct PickPlace {
-  int x, y;
-  std::string name;
-};
-PickPlace FindPickPlace(const std::string& workingFolder) {
-  PickPlace place = {0, 0, ""};
-  if (!test::LoadDemoScene(workingFolder, TESSARY_EXECUTABLE)) return place;
-  g_GuiRoot.Init("Data/GUI/Skin.xml");
-  LoadEditorWindows();
-  g_RenderDevice.videoSettings.width = 1024;
-  g_RenderDevice.videoSettings.height = 768;
-  SceneManager& scene = SceneManager::Instance();
-  scene.LayoutEditorPanels();
-  scene.Update(0);
-  scene.Update(0);
-  const float a = ViewCamera::alpha * DegreesToRadiansFactor, b = ViewCamera::betta * DegreesToRadiansFactor;
-  const D3DXVECTOR3 eye(ViewCamera::xc, ViewCamera::yc, ViewCamera::zc);
-  D3DXMATRIX view, projection;
-  BuildLookAtMatrix(view, eye,
-                    eye + D3DXVECTOR3(std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b)),
-                    D3DXVECTOR3(0, 1, 0));
-  g_RenderDevice.SetViewMatrix(view);
-  D3DXMatrixPerspectiveFovLH(&projection, 45.0f * DegreesToRadiansFactor, 1024.0f / 768.0f, 0.05f, 300.0f);
-  g_RenderDevice.SetProjectionMatrix(projection);
-  std::multiset<std::string> names, turned;
-  for (SceneNode* node : scene.Objects()) {
-    names.insert(node->Name);
-    NodeTypeDesc* type = node->GetDescriptor();
-    if (type && strcmp(type->GetKey(), "Clock3D") == 0) {
-      Clock3D* clock = static_cast<Clock3D*>(node);
-      turned.insert({clock->HA_Object, clock->MA_Object, clock->SA_Object});
-    }
-  }
-  for (int y = 200; y < 740 && place.name.empty(); y += 12) {
-    for (int x = 20; x < 740 && place.name.empty(); x += 12) {
-      if (g_GuiRoot.IsMouseOverGui(float(x), float(y))) continue;
-      scene.CollectPickCandidates(x / 1024.0f, y / 768.0f);
-      if (scene.PickCount == 0) continue;
-      const std::string name = scene.PickCandidates[0].node->Name;
-      bool clear = scene.PickCount == 1 || scene.PickCandidates[1].depth > scene.PickCandidates[0].depth + 1;
-      if (clear && !name.empty() && names.count(name) == 1 && !turned.count(name)) place = {x, y, name};
-    }
-  }
-  test::UnloadDemoScene();
-  // The editor started next needs the X server, not the offscreen device.
-  unsetenv("SDL_VIDEODRIVER");
-  return place;
+// A spot where a Ctrl+click picks a node of the demo.
+test::PickPlace FindPickPlace(const std::string& workingFolder) {
+  test::DemoView view(workingFolder);
+  const std::vector<test::PickPlace> places = view.PickPlaces();
+  return places.empty() ? test::PickPlace{0, 0, ""} : places.front();
 }
 
 // The node editor's name field.
@@ -258,7 +204,7 @@ TEST_F(EditorEndToEndTest, MakesANodeSavesItAndEndsWhenItsWindowCloses) {
 TEST_F(EditorEndToEndTest, PicksDeletesAndSavesANodeAndCapturesACubeMap) {
   const std::string sceneFile = work_ + "/Data/Scene.xml";
   std::multiset<std::string> expected = NodeNames(sceneFile);
-  const PickPlace pick = FindPickPlace(work_);
+  const test::PickPlace pick = FindPickPlace(work_);
   ASSERT_FALSE(pick.name.empty());
   ASSERT_EQ(expected.count(pick.name), 1u);
   expected.erase(pick.name);

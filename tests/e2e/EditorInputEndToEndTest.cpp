@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -93,15 +94,17 @@ TreePlaces NodeTreePlaces() {
   return places;
 }
 
-// The rename dialog's body, left of its buttons, where it opens: in the
-// middle of the screen.
-Area RenameDialogBody() {
+// A dialog's body left of its Ok button, in the button's rows, where the
+// dialog opens (in the middle of the screen when `centred`).
+Area DialogBody(const char* dialogId, const char* okId, bool centred) {
   LayOutEditorWindows();
-  g_GuiRoot.CenterOnScreenById("IDD_EditBoxWin");
-  const Area dialog = WidgetArea("IDD_EditBoxWin");
-  const Area ok = WidgetArea("IDD_EBW_OK");
+  if (centred) g_GuiRoot.CenterOnScreenById(dialogId);
+  const Area dialog = WidgetArea(dialogId);
+  const Area ok = WidgetArea(okId);
   return {dialog.x + 8, ok.y, ok.x - dialog.x - 16, ok.height};
 }
+
+Area RenameDialogBody() { return DialogBody("IDD_EditBoxWin", "IDD_EBW_OK", true); }
 
 Area RenameDialogCancel() {
   LayOutEditorWindows();
@@ -164,10 +167,45 @@ int TopFolderRow(const SceneTree& tree, const std::string& wanted) {
   return -1;
 }
 
+// Every node's position in the scene file, by name.
+struct Position {
+  double x, y, z;
+};
+std::map<std::string, Position> ReadNodePositions(const std::string& path) {
+  std::map<std::string, Position> positions;
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str())) return positions;
+  const TiXmlElement* scene = document.FirstChildElement("Scene");
+  const TiXmlElement* nodes = scene ? scene->FirstChildElement("SceneObjects") : nullptr;
+  for (const TiXmlElement* node = nodes ? nodes->FirstChildElement("Node") : nullptr; node;
+       node = node->NextSiblingElement("Node")) {
+    const TiXmlElement* name = node->FirstChildElement("Name");
+    const TiXmlElement* properties = node->FirstChildElement("Properties");
+    if (!name || !name->Attribute("val") || !properties) continue;
+    double xyz[3] = {0, 0, 0};
+    const char* keys[3] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+      const TiXmlElement* value = properties->FirstChildElement(keys[i]);
+      if (value && value->Attribute("val")) xyz[i] = atof(value->Attribute("val"));
+    }
+    positions[name->Attribute("val")] = {xyz[0], xyz[1], xyz[2]};
+  }
+  return positions;
+}
+
+bool SamePlace(const Position& a, const Position& b) {
+  return std::fabs(a.x - b.x) < 1e-3 && std::fabs(a.y - b.y) < 1e-3 && std::fabs(a.z - b.z) < 1e-3;
+}
+
 class EditorInputEndToEndTest : public test::EditorSessionTest {
  protected:
   bool PointAt(int x, int y) { return test::PointAt(window_, x, y); }
   static bool Press() { return test::HeldClick(); }
+  static bool CtrlClick() {
+    bool held = Xdotool("keydown ctrl");
+    bool clicked = Press();
+    return Xdotool("keyup ctrl") && held && clicked;
+  }
   // Clicks as quick as a person's, `delay` apart: quicker than the frames.
   static bool QuickClicks(int count, int delay) {
     return Xdotool("click --repeat " + std::to_string(count) + " --delay " + std::to_string(delay) + " 1");
@@ -296,6 +334,83 @@ TEST_F(EditorInputEndToEndTest, AfterPlayTheEditorsViewComesBackWithItsLens) {
   ASSERT_TRUE(Strike("Escape"));
   EXPECT_TRUE(test::WaitFor([&] { return Shown(view) == editing; }, kFrameLimit))
       << "the editor's view again";
+}
+
+// In the demo: while the move dialog is open for one node, a Ctrl+click on
+// another picks nothing, so Cancel leaves both where they stood.
+TEST_F(EditorInputEndToEndTest, ACtrlClickPicksNothingWhileTheMoveDialogIsOpen) {
+  const Area dialog = DialogBody("IDD_NODEMOVE", "IDNDM_Ok", false);
+  const Area whole = test::EditorWidgetArea("IDD_NODEMOVE"), cancel = WidgetArea("IDNDM_Cancel");
+  ASSERT_GT(dialog.width, 20);
+  std::vector<test::PickPlace> places;
+  {
+    test::DemoView view(work_);
+    places = view.PickPlaces({whole});
+  }
+  ASSERT_GE(places.size(), 2u);
+  const test::PickPlace &opened = places[0], &clicked = places[1];
+  const std::map<std::string, Position> before = ReadNodePositions(sceneFile_);
+  ASSERT_EQ(before.count(opened.name), 1u);
+  ASSERT_EQ(before.count(clicked.name), 1u);
+  const Area name = test::EditorWidgetArea("IDNE_NAME");
+  StartEditor();
+
+  ASSERT_TRUE(PointAt(opened.x, opened.y));
+  const std::vector<uint32_t> unnamed = Shown(name);
+  ASSERT_TRUE(CtrlClick());
+  ASSERT_TRUE(ShowsChange(name, unnamed)) << opened.name << " picked";
+  ASSERT_TRUE(Strike("F11"));
+  ASSERT_TRUE(Shows([&](const WindowPixels& p) { return ShowsPanelBody(p, dialog); })) << "the move dialog";
+  const std::vector<uint32_t> named = Shown(name);
+  ASSERT_TRUE(PointAt(clicked.x, clicked.y));
+  ASSERT_TRUE(CtrlClick());
+  std::this_thread::sleep_for(milliseconds(3000));
+  EXPECT_TRUE(Shown(name) == named) << clicked.name << " not picked";
+  ASSERT_TRUE(PointAt(cancel.x + cancel.width / 2, cancel.y + cancel.height / 2));
+  ASSERT_TRUE(Press());
+  ASSERT_TRUE(Shows([&](const WindowPixels& p) { return !ShowsPanelBody(p, dialog); })) << "cancelled";
+  ASSERT_TRUE(PointAt(300, 400));
+  ASSERT_TRUE(SaveWithCtrlS());
+  const std::map<std::string, Position> after = ReadNodePositions(sceneFile_);
+  EXPECT_TRUE(SamePlace(after.at(opened.name), before.at(opened.name))) << opened.name;
+  EXPECT_TRUE(SamePlace(after.at(clicked.name), before.at(clicked.name))) << clicked.name;
+}
+
+// In the demo: a node deleted with the pointer over a handle of its gizmo
+// leaves no handle hot, so the next Ctrl+click picks another node.
+TEST_F(EditorInputEndToEndTest, AfterADeleteOverAHandleTheNextCtrlClickPicks) {
+  test::PickPlace deleted = {0, 0, ""}, next = {0, 0, ""};
+  int handleX = 0, handleY = 0;
+  {
+    test::DemoView view(work_);
+    for (const test::PickPlace& place : view.PickPlaces()) {
+      if (deleted.name.empty() && view.HandleSpot(place.name, handleX, handleY)) {
+        deleted = place;
+      } else if (next.name.empty()) {
+        next = place;
+      }
+    }
+  }
+  ASSERT_FALSE(deleted.name.empty());
+  ASSERT_FALSE(next.name.empty());
+  const Area name = test::EditorWidgetArea("IDNE_NAME");
+  StartEditor();
+
+  ASSERT_TRUE(PointAt(deleted.x, deleted.y));
+  const std::vector<uint32_t> unnamed = Shown(name);
+  ASSERT_TRUE(CtrlClick());
+  ASSERT_TRUE(ShowsChange(name, unnamed)) << deleted.name << " picked";
+  const std::vector<uint32_t> named = Shown(name);
+  ASSERT_TRUE(PointAt(handleX, handleY));
+  std::this_thread::sleep_for(milliseconds(2000));
+  ASSERT_TRUE(Xdotool("keydown shift"));
+  ASSERT_TRUE(Strike("Delete"));
+  ASSERT_TRUE(Xdotool("keyup shift"));
+  ASSERT_TRUE(ShowsChange(name, named)) << deleted.name << " deleted";
+  const std::vector<uint32_t> none = Shown(name);
+  ASSERT_TRUE(PointAt(next.x, next.y));
+  ASSERT_TRUE(CtrlClick());
+  EXPECT_TRUE(ShowsChange(name, none)) << next.name << " picked at " << next.x << ", " << next.y;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorApp.h"
 #include "editor/EditorWindows.h"
 #include "editor/NodeEditing.h"
 #include "engine/render/RenderDevice.h"
@@ -51,6 +52,9 @@ class Probe : public SceneNode {
   void ApplyGizmo() override { TakeFromGizmo(*this, GizmoPosition | GizmoRotation | GizmoScale); }
   void OnPanelEvent() override { Calls().push_back(std::string("panel event ") + Name); }
   NodeTypeDesc* GetDescriptor() override;
+
+  // What a panel hands the colour picker.
+  float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
 };
 
 class ProbeType : public NodeTypeDesc {
@@ -122,6 +126,15 @@ class EditorCommandsTest : public testing::Test {
     Step();
   }
   void Press(const char* id) { Report(id, kClick); }
+  // Shift+Delete struck for one command step, then let go.
+  void ShiftDelete(test::EditorInputEvents& input) {
+    input.Key(SDL_SCANCODE_LSHIFT, true);
+    input.Strike(SDL_SCANCODE_DELETE);
+    Step();
+    input.Key(SDL_SCANCODE_DELETE, false);
+    input.Key(SDL_SCANCODE_LSHIFT, false);
+    input.Poll();
+  }
   void Type(const char* id, const char* text) { g_GuiRoot.SetTextById(id, text); }
   // One command step; the next input step starts with no event.
   void Step() {
@@ -598,19 +611,11 @@ TEST_F(EditorCommandsTest, TheCopyDeleteAndFolderRows) {
   EXPECT_EQ(value, reinterpret_cast<intptr_t>(copy));
 
   test::EditorInputEvents input;
-  auto shiftDelete = [&] {
-    input.Key(SDL_SCANCODE_LSHIFT, true);
-    input.Strike(SDL_SCANCODE_DELETE);
-    Step();
-    input.Key(SDL_SCANCODE_DELETE, false);
-    input.Key(SDL_SCANCODE_LSHIFT, false);
-    input.Poll();
-  };
   g_GuiRoot.SetFocusedById("IDNE_NAME", true);
-  shiftDelete();
+  ShiftDelete(input);
   EXPECT_EQ(scene.Objects().size(), 2u);
   g_GuiRoot.SetFocusedById("IDNE_NAME", false);
-  shiftDelete();
+  ShiftDelete(input);
   ASSERT_EQ(scene.Objects().size(), 1u);
   EXPECT_EQ(scene.SelectedNode, nullptr);
 
@@ -642,6 +647,146 @@ TEST_F(EditorCommandsTest, TheCopyDeleteAndFolderRows) {
   EXPECT_TRUE(scene.Objects().empty());
   EXPECT_TRUE(scene.sceneFolders.empty());
   EXPECT_EQ(tree->FindFolder("Lamps"), nullptr);
+}
+
+// A Ctrl+click at the middle of the view, as the editor's frame hands it
+// on: eye at z -10 looking along +Z, so the ray runs down the z axis.
+class EditorPickingCommandsTest : public EditorCommandsTest {
+ protected:
+  void SetUp() override {
+    EditorCommandsTest::SetUp();
+    g_RenderDevice.SetCamera(D3DXVECTOR3(0, 0, -10), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1.0f, 0.1f, 1000.0f);
+    g_RenderDevice.SetProjectionMatrix(projection);
+    scene.ResetPicking();
+  }
+  void CtrlClickMiddle() {
+    const MouseStep middle = {0.5f, 0.5f, 512, 384, {}};
+    input.Key(SDL_SCANCODE_LCTRL, true);
+    input.Button(true);
+    input.Poll();
+    scene.OnEditorMouse(middle);
+    input.Button(false);
+    input.Key(SDL_SCANCODE_LCTRL, false);
+    input.Poll();
+    scene.OnEditorMouse(middle);
+  }
+
+  test::EditorInputEvents input;
+};
+
+// While the move, rotate or scale dialog is open a Ctrl+click in the view
+// picks nothing, so its Cancel puts back the node it was opened for and
+// leaves the node under the click where it stood.
+TEST_F(EditorPickingCommandsTest, PickingStaysOffWhileATransformDialogIsOpen) {
+  struct Case {
+    const char* button;
+    const char* dialog;
+    const char* cancel;
+  } cases[] = {{"IDCP_Move", "IDD_NODEMOVE", "IDNDM_Cancel"},
+               {"IDCP_Rotate", "IDD_NODEROTATE", "IDNDR_Cancel"},
+               {"IDCP_Scale", "IDD_NODESCALE", "IDNDS_Cancel"}};
+  Probe* opened = static_cast<Probe*>(Add("Probe", "opened"));
+  Probe* clicked = static_cast<Probe*>(Add("Probe", "clicked"));
+  for (const Case& c : cases) {
+    scene.ResetPicking();
+    opened->SetPosition(5, 1, 2);
+    EulerAnglesToMatrix(opened->rotation, 0, 30, 0, 5);
+    opened->sx = 2;
+    clicked->SetPosition(0, 0, 0);
+    D3DXMatrixIdentity(&clicked->rotation);
+    clicked->sx = 1;
+    CtrlClickMiddle();
+    ASSERT_EQ(scene.SelectedNode, clicked) << "a pick with no dialog open";
+    scene.Select(opened, nullptr);
+    scene.ResetPicking();
+    Report(c.button, kRightRelease);
+    ASSERT_TRUE(g_GuiRoot.IsVisibleById(c.dialog)) << c.dialog;
+    CtrlClickMiddle();
+    EXPECT_EQ(scene.SelectedNode, opened) << c.dialog;
+    Press(c.cancel);
+    scene.OnEditorMouse(MouseStep{});
+    EXPECT_EQ(D3DXVECTOR3(clicked->x, clicked->y, clicked->z), D3DXVECTOR3(0, 0, 0)) << c.dialog;
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    EXPECT_TRUE(NearlyEqual(clicked->rotation, identity)) << c.dialog;
+    EXPECT_EQ(clicked->sx, 1) << c.dialog;
+    EXPECT_EQ(D3DXVECTOR3(opened->x, opened->y, opened->z), D3DXVECTOR3(5, 1, 2)) << c.dialog;
+  }
+}
+
+// Shift+Delete and a load free the nodes; after a delete with a handle hot
+// under the pointer, the gizmo lets go, so the next Ctrl+click picks.
+TEST_F(EditorPickingCommandsTest, ADeletionLeavesNoHandleHot) {
+  SceneNode* deleted = Add("Probe", "deleted");
+  SceneNode* next = Add("Probe", "next");
+  deleted->SetPosition(5, 0, 0);
+  scene.Select(deleted, nullptr);
+  scene.gizmo.HotX = true;
+  ShiftDelete(input);
+  ASSERT_EQ(scene.Objects().size(), 1u);
+  EXPECT_FALSE(scene.gizmo.IsDragging());
+  CtrlClickMiddle();
+  EXPECT_EQ(scene.SelectedNode, next);
+}
+
+// While a dialog of the GUI is open the keys are its own: Shift+Delete and
+// Ctrl+L free nothing that the colour picker writes into, twice a frame,
+// nor anything under the text prompt or a transform dialog. Frames run as
+// the editor runs them.
+TEST_F(EditorCommandsTest, WhileADialogIsOpenTheShortcutsDeleteAndLoadNothing) {
+  enum Dialog { ColourPicker, TextPrompt, MoveDialog };
+  const char* const dialogIds[] = {"IDD_ColorPicker", "IDD_EditBoxWin", "IDD_NODEMOVE"};
+  const char* const cancelIds[] = {"IDD_CPKR_CANCEL", "IDD_EBW_CANCEL", "IDNDM_Cancel"};
+  struct Case {
+    Dialog dialog;
+    SDL_Scancode held, key;
+  } cases[] = {{ColourPicker, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_DELETE},
+               {ColourPicker, SDL_SCANCODE_LCTRL, SDL_SCANCODE_L},
+               {TextPrompt, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_DELETE},
+               {TextPrompt, SDL_SCANCODE_LCTRL, SDL_SCANCODE_L},
+               {MoveDialog, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_DELETE},
+               {MoveDialog, SDL_SCANCODE_LCTRL, SDL_SCANCODE_L}};
+  const std::string other = Working() + "/Data/Scenes/other.xml";
+  ASSERT_EQ(scene.SaveScene(other.c_str()), S_OK);
+  AnswerDialogs(other);
+  char text[64] = "folder";
+  EditorApp app;
+  test::EditorInputEvents input;
+  auto frame = [&] {
+    app.OnFrameInput();
+    g_GuiRoot.lastEventId[0] = '\0';
+    g_GuiRoot.lastEventCode = 0;
+  };
+  for (const Case& c : cases) {
+    Probe* probe = static_cast<Probe*>(Add("Probe", "edited"));
+    scene.Select(probe, nullptr);
+    if (c.dialog == ColourPicker) {
+      g_GuiRoot.OpenColorPicker(probe->colour[0], probe->colour[1], probe->colour[2], probe->colour[3]);
+    } else if (c.dialog == TextPrompt) {
+      g_GuiRoot.OpenEditBoxWindow("Rename Folder", text, sizeof text, 0);
+    } else {
+      Report("IDCP_Move", kRightRelease);
+    }
+    ASSERT_TRUE(g_GuiRoot.IsVisibleById(dialogIds[c.dialog])) << c.dialog;
+    input.Key(c.held, true);
+    input.Key(c.key, true);
+    frame();
+    input.Key(c.key, false);
+    input.Key(c.held, false);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(scene.Objects().size(), 1u) << c.dialog << " " << c.key;
+    EXPECT_EQ(scene.SelectedNode, probe) << c.dialog << " " << c.key;
+    EXPECT_TRUE(asked.empty()) << c.dialog << " " << c.key;
+    EXPECT_TRUE(g_GuiRoot.IsVisibleById(dialogIds[c.dialog])) << c.dialog;
+    g_GuiListener.OnEvent(g_GuiRoot.FindWidget(cancelIds[c.dialog]), kClick);
+    if (c.dialog == ColourPicker) g_GuiRoot.UpdateColorPicker();
+    if (c.dialog == TextPrompt) g_GuiRoot.UpdateEditBoxWindow();
+    Step();
+    ASSERT_FALSE(g_GuiRoot.IsVisibleById(dialogIds[c.dialog])) << c.dialog;
+    scene.Clear();
+  }
 }
 
 class SceneFileDialogsTest : public EditorCommandsTest {

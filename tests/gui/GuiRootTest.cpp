@@ -152,7 +152,7 @@ TEST_F(GuiRootTest, CenteringUsesTheBackBufferInPixelsAndTheVirtualScreenOtherwi
   root.CenterOnScreenById("nobody");
 }
 
-TEST_F(GuiRootTest, TheMouseIsOverTheGuiOverAVisibleTopLevelWidget) {
+TEST_F(GuiRootTest, TheMouseIsOverTheGuiOverAVisibleTopLevelWidgetOrWhileADialogIsOpen) {
   parent->SetPos(100, 100);
   EXPECT_FALSE(root.IsMouseOverGui(150, 150));
   parent->Show();
@@ -160,6 +160,17 @@ TEST_F(GuiRootTest, TheMouseIsOverTheGuiOverAVisibleTopLevelWidget) {
   EXPECT_FALSE(root.IsMouseOverGui(50, 150));
   root.modalMode = 1;
   EXPECT_TRUE(root.IsMouseOverGui(50, 150));
+  EXPECT_TRUE(root.IsDialogOpen());
+  // A window made modal is a dialog too while it shows: all input is its own.
+  root.modalMode = 0;
+  EXPECT_FALSE(root.IsDialogOpen());
+  root.SetModalById("parent", true);
+  EXPECT_TRUE(root.IsDialogOpen());
+  EXPECT_TRUE(root.IsMouseOverGui(50, 150));
+  parent->Hide();
+  EXPECT_FALSE(root.IsDialogOpen());
+  EXPECT_FALSE(root.IsMouseOverGui(50, 150));
+  root.SetModalById("parent", false);
 }
 
 // A caller that asks for a widget no layout made shows up in the log, once

@@ -9,7 +9,14 @@ float fTexelSizeY = 0.0013020834;
 float fPower = 1.0;
 float alpha = 1.0;
 
-sampler Source : 0;
+// One hardware bilinear tap per read, clamped at the edges.
+sampler Source : 0 = sampler_state {
+  MinFilter = LINEAR;
+  MagFilter = LINEAR;
+  MipFilter = NONE;
+  AddressU = CLAMP;
+  AddressV = CLAMP;
+};
 
 // The quads are pre-transformed, so the device's own screen-space stage
 // takes this one's place: it hands texture coordinate set 0 to input
@@ -28,20 +35,6 @@ pixelshader DofPS %{
   layout(location = 0) in vec2 uv;
   out vec4 color;
 
-  // Linear filtering and clamped edges whatever the stage's sampler states.
-  vec4 Bilinear(vec2 at) {
-    ivec2 size = textureSize(Source, 0);
-    vec2 p = at * vec2(size) - 0.5;
-    ivec2 i = ivec2(floor(p));
-    vec2 f = p - floor(p);
-    ivec2 last = size - 1;
-    vec4 a = texelFetch(Source, clamp(i, ivec2(0), last), 0);
-    vec4 b = texelFetch(Source, clamp(i + ivec2(1, 0), ivec2(0), last), 0);
-    vec4 c = texelFetch(Source, clamp(i + ivec2(0, 1), ivec2(0), last), 0);
-    vec4 d = texelFetch(Source, clamp(i + ivec2(1, 1), ivec2(0), last), 0);
-    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-  }
-
   vec2 Texel(float x, float y) { return vec2(x * fTexelSizeX, y * fTexelSizeY); }
 
   void main() {
@@ -49,10 +42,10 @@ pixelshader DofPS %{
     // A 5 x 5 box of bilinear taps two texels apart: a wide, soft blur.
     vec3 sum = vec3(0.0);
     for (int y = -2; y <= 2; y++)
-      for (int x = -2; x <= 2; x++) sum += Bilinear(uv + Texel(float(x) * 2.0, float(y) * 2.0)).rgb;
+      for (int x = -2; x <= 2; x++) sum += texture(Source, uv + Texel(float(x) * 2.0, float(y) * 2.0)).rgb;
     color = vec4(sum / 25.0, 1.0);
 #else
-    color = vec4(Bilinear(uv).rgb, clamp(alpha * fPower, 0.0, 1.0));
+    color = vec4(texture(Source, uv).rgb, clamp(alpha * fPower, 0.0, 1.0));
 #endif
   }
 %}

@@ -11,7 +11,14 @@ float fLuminance = 0.08;
 float fWhiteCutoff = 0.4;
 float fPower = 0.25;
 
-sampler Source : 0;
+// One hardware bilinear tap per read, clamped at the edges.
+sampler Source : 0 = sampler_state {
+  MinFilter = LINEAR;
+  MagFilter = LINEAR;
+  MipFilter = NONE;
+  AddressU = CLAMP;
+  AddressV = CLAMP;
+};
 
 // The quads are pre-transformed, so the device's own screen-space stage
 // takes this one's place: it hands texture coordinate set 0 to input
@@ -30,7 +37,11 @@ pixelshader GlowPS %{
   layout(location = 0) in vec2 uv;
   out vec4 color;
 
-  // Linear filtering and clamped edges whatever the stage's sampler states.
+  vec2 Texel(float x, float y) { return vec2(x * fTexelSizeX, y * fTexelSizeY); }
+
+#if STEP == 3
+  // Bilinear weights in full precision: the hardware's 8-bit ones dim the
+  // glow's faint rim by a level once it is scaled by fPower.
   vec4 Bilinear(vec2 at) {
     ivec2 size = textureSize(Source, 0);
     vec2 p = at * vec2(size) - 0.5;
@@ -43,25 +54,24 @@ pixelshader GlowPS %{
     vec4 d = texelFetch(Source, clamp(i + ivec2(1, 1), ivec2(0), last), 0);
     return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
   }
-
-  vec2 Texel(float x, float y) { return vec2(x * fTexelSizeX, y * fTexelSizeY); }
+#endif
 
   void main() {
 #if STEP == 1
     // Bright pass: the average around the pixel, kept by its luminance.
-    vec3 sum = Bilinear(uv + Texel(-1.0, -1.0)).rgb + Bilinear(uv + Texel(1.0, -1.0)).rgb +
-               Bilinear(uv + Texel(-1.0, 1.0)).rgb + Bilinear(uv + Texel(1.0, 1.0)).rgb;
+    vec3 sum = texture(Source, uv + Texel(-1.0, -1.0)).rgb + texture(Source, uv + Texel(1.0, -1.0)).rgb +
+               texture(Source, uv + Texel(-1.0, 1.0)).rgb + texture(Source, uv + Texel(1.0, 1.0)).rgb;
     vec3 average = sum * 0.25;
     float luminance = dot(average, vec3(0.299, 0.587, 0.114));
     float weight = clamp((luminance - fLuminance) / max(fWhiteCutoff, 0.0001), 0.0, 1.0);
     color = vec4(average * weight, 1.0);
 #elif STEP == 2
     // Blur: a 3 x 3 binomial kernel, taps a texel and a half apart.
-    vec4 sum = Bilinear(uv) * 4.0;
-    sum += (Bilinear(uv + Texel(-1.5, 0.0)) + Bilinear(uv + Texel(1.5, 0.0)) +
-            Bilinear(uv + Texel(0.0, -1.5)) + Bilinear(uv + Texel(0.0, 1.5))) * 2.0;
-    sum += Bilinear(uv + Texel(-1.5, -1.5)) + Bilinear(uv + Texel(1.5, -1.5)) +
-           Bilinear(uv + Texel(-1.5, 1.5)) + Bilinear(uv + Texel(1.5, 1.5));
+    vec4 sum = texture(Source, uv) * 4.0;
+    sum += (texture(Source, uv + Texel(-1.5, 0.0)) + texture(Source, uv + Texel(1.5, 0.0)) +
+            texture(Source, uv + Texel(0.0, -1.5)) + texture(Source, uv + Texel(0.0, 1.5))) * 2.0;
+    sum += texture(Source, uv + Texel(-1.5, -1.5)) + texture(Source, uv + Texel(1.5, -1.5)) +
+           texture(Source, uv + Texel(-1.5, 1.5)) + texture(Source, uv + Texel(1.5, 1.5));
     color = vec4(sum.rgb / 16.0, 1.0);
 #else
     // Added onto the screen; alpha 0 leaves the screen's alpha as it was.

@@ -6,7 +6,14 @@
 // How steep a step of one height texel reads in the normals.
 float fSlope = 12.0;
 
-sampler HeightMap : 0;
+// The heights tile; each is gathered unfiltered and weighed here.
+sampler HeightMap : 0 = sampler_state {
+  MinFilter = POINT;
+  MagFilter = POINT;
+  MipFilter = NONE;
+  AddressU = WRAP;
+  AddressV = WRAP;
+};
 
 // The quad is pre-transformed, so the device's screen-space stage takes this
 // one's place and hands texture coordinate set 0 to location 0.
@@ -24,28 +31,27 @@ pixelshader NormalPS %{
   layout(location = 0) in vec2 uv;
   out vec4 color;
 
-  // One texel, wrapping around the tile whatever the stage's address mode.
-  float Texel(ivec2 at) {
-    ivec2 size = textureSize(HeightMap, 0);
-    return texelFetch(HeightMap, (at % size + size) % size, 0).r;
-  }
+  // The 2 x 2 heights around a texel corner (a place in texels): w and z
+  // the left and right one of the row before the corner, x and y of the row
+  // after it.
+  vec4 Block(vec2 corner, vec2 size) { return textureGather(HeightMap, corner / size, 0); }
 
-  // The bilinear height at a place in texels.
-  float Height(vec2 at) {
-    vec2 p = at - 0.5;
-    ivec2 i = ivec2(floor(p));
-    vec2 f = p - floor(p);
-    float a = Texel(i), b = Texel(i + ivec2(1, 0));
-    float c = Texel(i + ivec2(0, 1)), d = Texel(i + ivec2(1, 1));
-    return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
-  }
+  // The bilinear height between a block's four at the fractions f.
+  float Blend(float w, float z, float x, float y, vec2 f) { return mix(mix(w, z, f.x), mix(x, y, f.x), f.y); }
+  float Blend(vec4 block, vec2 f) { return Blend(block.w, block.z, block.x, block.y, f); }
 
   void main() {
-    vec2 at = uv * vec2(textureSize(HeightMap, 0));
-    float dx = Height(at + vec2(1.0, 0.0)) - Height(at - vec2(1.0, 0.0));
-    float dy = Height(at + vec2(0.0, 1.0)) - Height(at - vec2(0.0, 1.0));
+    vec2 size = vec2(textureSize(HeightMap, 0));
+    // The centre and the places a texel left, right, up and down share the
+    // fractions between their texels; four blocks hold all their heights.
+    vec2 p = uv * size - 0.5;
+    vec2 i = floor(p), f = p - i;
+    vec4 left = Block(i + vec2(0.0, 1.0), size), right = Block(i + vec2(2.0, 1.0), size);
+    vec4 up = Block(i + vec2(1.0, 0.0), size), down = Block(i + vec2(1.0, 2.0), size);
+    float dx = Blend(right, f) - Blend(left, f);
+    float dy = Blend(down, f) - Blend(up, f);
     vec3 n = normalize(vec3(-dx * fSlope, -dy * fSlope, 1.0));
-    color = vec4(n * 0.5 + 0.5, Height(at));
+    color = vec4(n * 0.5 + 0.5, Blend(left.z, right.w, left.y, right.x, f));
   }
 %}
 

@@ -201,20 +201,26 @@ TEST_F(EditorPicking, DuringPlayOnlyControllersGetInputAndEscapeStops) {
   EXPECT_EQ(1, selected->mouseSteps);
 }
 
+// The mode keys set the mode and turn the gizmo on, over a selection; Ctrl+L
+// opens the load dialog; F1 starts play.
 TEST_F(EditorPicking, ShortcutsSetTheModeOpenTheLoadDialogAndStartPlay) {
   struct Case {
     SDL_Scancode key;
     int mode;
   } cases[] = {{SDL_SCANCODE_W, 2}, {SDL_SCANCODE_E, 3}, {SDL_SCANCODE_Q, 1}};
   Hold(SDL_SCANCODE_LCTRL, true);
+  Probe* selected = Add("Selected", 0);
   for (const Case& c : cases) {
-    scene.gizmo.Enabled = false;
-    input.Strike(c.key);
-    scene.OnEditorKeys();
-    input.Release(c.key);
-    EXPECT_EQ(c.mode, scene.TransformMode);
-    EXPECT_EQ(c.mode - 1, scene.gizmo.Mode);
-    EXPECT_TRUE(scene.gizmo.Enabled);
+    for (SceneNode* selection : {static_cast<SceneNode*>(selected), static_cast<SceneNode*>(nullptr)}) {
+      scene.Select(selection, nullptr);
+      scene.gizmo.Enabled = false;
+      input.Strike(c.key);
+      scene.OnEditorKeys();
+      input.Release(c.key);
+      EXPECT_EQ(c.mode, scene.TransformMode);
+      EXPECT_EQ(c.mode - 1, scene.gizmo.Mode);
+      EXPECT_EQ(selection != nullptr, scene.gizmo.Enabled) << "the gizmo is on over a selection only";
+    }
   }
   int dialogs = 0;
   SetFileDialogRecorder([&](const OPENFILENAMEA&, bool save) {

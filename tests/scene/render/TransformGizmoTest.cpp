@@ -397,6 +397,8 @@ TEST_F(TransformGizmoTest, TheSceneWalkShowsTheSelectedNodesGizmoOutsidePlay) {
       for (UINT x = Width / 2 + 1; x < Width; ++x) count += At(pixels, x, y) == 0xFFFF0000;
     return count;
   };
+  // Even an enabled gizmo shows only with a selection.
+  scene.gizmo.Enabled = true;
   EXPECT_EQ(0, redRightOfCentre()) << "nothing selected";
   scene.SelectedNode = &node;
   EXPECT_GT(redRightOfCentre(), 3);

@@ -10,6 +10,7 @@
 
 #include "engine/assets/EffectManager.h"
 #include "engine/assets/PostEffectRegistry.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenVertex.h"
 #include "engine/render/TextureManager.h"
 #include "tests/support/OffscreenDevice.h"
@@ -215,6 +216,44 @@ TEST_F(PostChainPixelTest, GlowBrightensTheNeighbourhoodOfABrightSpotAndLeavesBl
   EXPECT_GT(near, farther);
   EXPECT_EQ(0u, At(glow, 8, 8) & 0xFFFFFF);
   EXPECT_EQ(0xFFFFFFu, At(glow, 128, 96) & 0xFFFFFF);
+}
+
+// The chains' effects filter and clamp as they declare, whatever stage 0
+// was left with: from a white band along the right edge, the blurs spread
+// inward but never wrap round to the left edge.
+TEST_F(PostChainPixelTest, BlursStopAtTheFrameEdgesWhateverTheStagesStates) {
+  D3DXMATRIX projection;
+  D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 4.0f / 3.0f, 1.0f, 1000.0f);
+  g_RenderDevice.SetProjectionMatrix(projection);
+  const float beyondFocus = PostEffectRegistry::ProjectedDepth(projection, 500.0f);
+  struct Case {
+    const char* chain;
+    std::vector<const char*> passes;
+    std::vector<std::pair<const char*, float>> params;
+  };
+  const Case cases[] = {
+      {"DOF", {"Bloom", "Bloom", "Screen"}, {{"fPower", 1.0f}}},
+      {"Glow",
+       {"DownFilter", "Glow", "Bloom", "Bloom", "Bloom", "Bloom", "Screen"},
+       {{"fLuminance", 0.08f}, {"fWhiteCutoff", 0.4f}, {"fPower", 0.25f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chain);
+    Declare(c.chain, c.passes, c.params);
+    registry.SetEnabled(c.chain, 1);
+    g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+    g_RenderDevice.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+    g_RenderDevice.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    g_RenderDevice.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    BeginFrame(0xFF000000);
+    FillRect(0, 0, ScreenWidth, ScreenHeight, 0xFF000000, beyondFocus);
+    FillRect(ScreenWidth - 8, 0, ScreenWidth, ScreenHeight, 0xFFFFFFFF, beyondFocus);
+    registry.Apply();
+    std::vector<uint32_t> pixels = EndFrame();
+    EXPECT_GT(Green(At(pixels, ScreenWidth - 9, ScreenHeight / 2)), 8) << "spread inward";
+    for (UINT x = 0; x < 4; ++x) EXPECT_EQ(0u, At(pixels, x, ScreenHeight / 2) & 0xFFFFFF) << x;
+    registry.SetEnabled(c.chain, 0);
+  }
 }
 
 // Thin white stripes at three view distances: nearer than the front focal

@@ -59,6 +59,18 @@ technique Cutout {
   pass P0 { VertexShader = MeshVS; PixelShader = TintPS; ALPHATESTENABLE = TRUE; ALPHAREF = 128; ALPHAFUNC = GREATEREQUAL; }
 }
 technique Screen { pass P0 { VertexShader = ScreenVS; PixelShader = ScreenPS; ZENABLE = FALSE; } }
+sampler Edges : 2 = sampler_state {
+  MagFilter = LINEAR;
+  MinFilter = LINEAR;
+  AddressU = CLAMP;
+  AddressV = D3DTADDRESS_CLAMP;
+};
+pixelshader EdgesPS %{
+  layout(location = 0) in vec4 uv;
+  out vec4 color;
+  void main() { color = texture(Edges, uv.xy); }
+%}
+technique Clamped { pass P0 { VertexShader = ScreenVS; PixelShader = EdgesPS; ZENABLE = FALSE; } }
 )FX";
 
 D3DXMATRIX Identity() {
@@ -321,6 +333,54 @@ TEST_F(D3DXEffectTest, EndRestoresTheStatesItsPassesChanged) {
   EXPECT_EQ(effect_->BeginPass(0), D3DERR_INVALIDCALL);
 }
 
+// Stage 2 filters by point and wraps; the pass reading "Edges" filters
+// linearly and clamps, and End puts the stage back as it was.
+TEST_F(D3DXEffectTest, APassSetsTheSamplerStatesOfWhatItReadsAndEndRestoresThem) {
+  const uint32_t texels[2] = {0xFFFF0000u, 0xFF0000FFu};
+  IDirect3DTexture9* texture = test::MakeTexture(device_, 2, 1, texels);
+  device_->SetTexture(2, texture);
+  const D3DSAMPLERSTATETYPE types[] = {D3DSAMP_MAGFILTER, D3DSAMP_MINFILTER, D3DSAMP_ADDRESSU,
+                                       D3DSAMP_ADDRESSV};
+  const DWORD before[] = {D3DTEXF_POINT, D3DTEXF_POINT, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP};
+  const DWORD inPass[] = {D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP};
+  for (int i = 0; i < 4; ++i) device_->SetSamplerState(2, types[i], before[i]);
+  auto expectStates = [&](const DWORD* expected, const char* when) {
+    for (int i = 0; i < 4; ++i) {
+      DWORD value = 0;
+      device_->GetSamplerState(2, types[i], &value);
+      EXPECT_EQ(value, expected[i]) << when << ", state " << types[i];
+    }
+  };
+  UINT passes = 0;
+  ASSERT_EQ(effect_->SetTechnique("Tint"), D3D_OK);
+  ASSERT_EQ(effect_->Begin(&passes, 0), D3D_OK);
+  ASSERT_EQ(effect_->BeginPass(0), D3D_OK);
+  expectStates(before, "a pass that does not read Edges");
+  effect_->EndPass();
+  effect_->End();
+
+  ASSERT_EQ(effect_->SetTechnique("Clamped"), D3D_OK);
+  ASSERT_EQ(effect_->Begin(&passes, 0), D3D_OK);
+  ASSERT_EQ(effect_->BeginPass(0), D3D_OK);
+  expectStates(inPass, "in the pass");
+  // u runs from -1 to 2 across the target.
+  test::ScreenVertex quad[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, -1, 0},
+                                {float(kWidth), 0, 0.5f, 1, 0xFFFFFFFFu, 2, 0},
+                                {0, float(kHeight), 0.5f, 1, 0xFFFFFFFFu, -1, 1},
+                                {float(kWidth), float(kHeight), 0.5f, 1, 0xFFFFFFFFu, 2, 1}};
+  device_->SetFVF(test::kScreenFvf);
+  ASSERT_EQ(device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(test::ScreenVertex)), D3D_OK);
+  effect_->EndPass();
+  effect_->End();
+  expectStates(before, "after End");
+  std::vector<uint32_t> image = PresentAndRead();
+  EXPECT_EQ(At(image, 16, 24), 0xFFFF0000u);  // u -0.25: wrapped it would read blue
+  EXPECT_EQ(At(image, 48, 24), 0xFF0000FFu);  // u 1.25: wrapped it would read red
+  EXPECT_TRUE(test::Near(At(image, 32, 24), 0xFF800080u, 2)) << std::hex << At(image, 32, 24);
+  device_->SetTexture(2, nullptr);
+  texture->Release();
+}
+
 TEST_F(D3DXEffectTest, FixedFunctionDrawsAgainAfterThePass) {
   D3DXVECTOR4 red(1, 0, 0, 1);
   effect_->SetVector("tint", &red);
@@ -479,7 +539,7 @@ TEST_F(D3DXEffectTest, CreationRefusals) {
       D3DERR_NOTFOUND);
   EXPECT_NE(Text(buffer).find("Missing.fxo"), std::string::npos);
   buffer->Release();
-  const char broken[] = "TFXO\x01\x00\x00\x00";
+  const char broken[] = "TFXO\x02\x00\x00\x00";
   EXPECT_EQ(
       D3DXCreateEffect(device_, broken, sizeof(broken) - 1, nullptr, nullptr, 0, nullptr, &effect, &buffer),
       E_FAIL);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/d3d9/D3DTypes.h"
 #include "platform/d3dx9/EffectBinary.h"
 #include "platform/d3dx9/EffectSource.h"
 #include "tests/platform/d3dx9/effects/EffectExample.h"
@@ -49,7 +50,7 @@ TEST(EffectBinaryTest, DamagedFilesAreRefusedWithTheirReason) {
   };
   const Case cases[] = {
       {"magic", [](std::string* b) { (*b)[0] = 'X'; }, "not a compiled effect"},
-      {"version", [](std::string* b) { (*b)[4] = 2; }, "compiled effect of version 2"},
+      {"version", [](std::string* b) { (*b)[4] = 3; }, "compiled effect of version 3"},
       {"trailing byte", [](std::string* b) { b->push_back('\0'); }, "bytes after its end"},
       {"huge name length", [](std::string* b) { (*b)[11] = '\x7F'; }, "cut short"},
       {"huge parameter count", [](std::string* b) { (*b)[8 + 4 + 10 + 3] = '\x7F'; }, "cut short"},
@@ -80,6 +81,13 @@ TEST(EffectBinaryTest, DescriptionsThatFailTheCheckerAreRefused) {
       {"state value", [](EffectDescription* e) { e->techniques[0].passes[0].states[1].value = 7; },
        "bad value for CULLMODE"},
       {"stage", [](EffectDescription* e) { e->samplers[0].stage = 8; }, "stages are 0 to 7"},
+      {"sampler state", [](EffectDescription* e) { e->samplers[0].states[0].state = 99; },
+       "sampler state 99 cannot be set"},
+      {"sampler state value", [](EffectDescription* e) { e->samplers[0].states[1].value = 9; },
+       "bad value for ADDRESSU"},
+      {"sampler state twice",
+       [](EffectDescription* e) { e->samplers[0].states[1].state = D3DSAMP_MINFILTER; },
+       "MINFILTER is set twice in sampler 'DiffuseMap'"},
       {"type", [](EffectDescription* e) { e->parameters[0].type = static_cast<EffectParameterType>(99); },
        "unknown type"},
       {"default size", [](EffectDescription* e) { e->parameters[3].defaultValue.pop_back(); },

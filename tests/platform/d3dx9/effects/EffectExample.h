@@ -13,7 +13,7 @@ float fSpecPower < string UIName = "Power"; float UIMin = 1; int Steps = -3; boo
 bool bUseAlpha = true;
 int NumDr = -7;
 texture tDiffuse;
-sampler DiffuseMap : 0;
+sampler DiffuseMap : 0 = sampler_state { MinFilter = LINEAR; AddressU = CLAMP; MipMapLODBias = -0.5; };
 samplerCUBE Reflection : 7;
 
 vertexshader LitVS %{

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/d3d9/D3DTypes.h"
 #include "platform/d3dx9/EffectSource.h"
@@ -64,6 +65,47 @@ TEST(EffectSourceTest, SamplersAndShadersKeepStagesAndBodies) {
       effect.shaders[0].source,
       "\n  in vec4 position;\n  void main() { gl_Position = position * Bones[0] * matWorldViewProj; }\n");
   EXPECT_EQ(effect.shaders[1].stage, EffectShaderStage::Pixel);
+}
+
+TEST(EffectSourceTest, SamplerStatesMapNamesToDeviceValues) {
+  const char* source =
+      "sampler S : 3 = sampler_state {\n"
+      "  MinFilter = LINEAR; MagFilter = D3DTEXF_ANISOTROPIC; mipfilter = none;\n"
+      "  AddressU = CLAMP; AddressV = D3DTADDRESS_BORDER; ADDRESSW = MirrorOnce;\n"
+      "  BorderColor = 0xFF102030; MipMapLODBias = -0.5; MaxMipLevel = 2; MaxAnisotropy = 8;\n"
+      "};\n"
+      "vertexshader V %{ void main() {} %}\n"
+      "pixelshader P %{ out vec4 c; void main() { c = texture(S, vec2(0.0)); } %}\n"
+      "technique T { pass P0 { VertexShader = V; PixelShader = P; } }\n";
+  EffectDescription effect;
+  std::string errors;
+  ASSERT_TRUE(EffectSource::Compile(source, "States.fx", &effect, &errors)) << errors;
+  ASSERT_EQ(effect.samplers.size(), 1u);
+  EXPECT_EQ(effect.samplers[0].stage, 3u);
+  struct Case {
+    uint32_t state;
+    uint32_t value;
+    int line;
+  };
+  const Case cases[] = {
+      {D3DSAMP_MINFILTER, D3DTEXF_LINEAR, 2},
+      {D3DSAMP_MAGFILTER, D3DTEXF_ANISOTROPIC, 2},
+      {D3DSAMP_MIPFILTER, D3DTEXF_NONE, 2},
+      {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP, 3},
+      {D3DSAMP_ADDRESSV, D3DTADDRESS_BORDER, 3},
+      {D3DSAMP_ADDRESSW, D3DTADDRESS_MIRRORONCE, 3},
+      {D3DSAMP_BORDERCOLOR, 0xFF102030u, 4},
+      {D3DSAMP_MIPMAPLODBIAS, Bits(-0.5f), 4},
+      {D3DSAMP_MAXMIPLEVEL, 2, 4},
+      {D3DSAMP_MAXANISOTROPY, 8, 4},
+  };
+  const std::vector<EffectStateAssignment>& states = effect.samplers[0].states;
+  ASSERT_EQ(states.size(), std::size(cases));
+  for (size_t i = 0; i < states.size(); ++i) {
+    EXPECT_EQ(states[i].state, cases[i].state) << i;
+    EXPECT_EQ(states[i].value, cases[i].value) << i;
+    EXPECT_EQ(states[i].line, cases[i].line) << i;
+  }
 }
 
 TEST(EffectSourceTest, PassesMapStateNamesToDeviceValues) {
@@ -138,6 +180,15 @@ TEST(EffectSourceTest, EveryProblemNamesFileLineAndCause) {
       {"\nfloat f < string Name = \"open\n; >;", 2, "string not closed"},
       {"sampler S : 8;", 1, "8 is outside 0..7"},
       {"sampler S;", 1, "expected ':'"},
+      {"sampler S : 0 = sampler_texture { };", 1, "expected sampler_state, found 'sampler_texture'"},
+      {"sampler S : 0 = sampler_state {\n ZENABLE = TRUE; };", 2, "'ZENABLE' is not a sampler state"},
+      {"sampler S : 0 = sampler_state { MinFilter = CLAMP; };", 1, "'CLAMP' is not a value of MINFILTER"},
+      {"sampler S : 0 = sampler_state { AddressU = 9; };", 1, "9 is not a value of ADDRESSU"},
+      {"sampler S : 0 = sampler_state { MipMapLODBias = LINEAR; };", 1, "expected a number"},
+      {"sampler S : 0 = sampler_state { MinFilter = LINEAR; }\nfloat f;", 2, "expected ';', found 'float'"},
+      {"sampler S : 0 = sampler_state {\n AddressU = WRAP;\n addressu = CLAMP;\n};\n" + WithPass(""), 3,
+       "ADDRESSU is set twice in sampler 'S' (first on line 2)"},
+      {WithPass("  MINFILTER = LINEAR;\n"), 7, "'MINFILTER' is not a render state"},
       {"\n/* never closed", 2, "comment not closed"},
       {"\nvertexshader V %{ void main() {}\n", 2, "shader body not closed with %}"},
       {"vertexshader V ;", 1, "expected a shader body"},
