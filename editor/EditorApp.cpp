@@ -119,6 +119,9 @@ void EditorApp::OnFrameInput() {
   g_GuiRoot.UpdateKeyboard();
   SceneManager& scene = SceneManager::Instance();
   scene.DispatchEditorCommands();
+  // The panels show the selection's values while they are open, and the
+  // open move or scale dialog moves the gizmo as its fields are typed.
+  if (!scene.playing) scene.ApplyTransformDialogs();
   scene.OnEditorMouse(ToMouseStep(pointer));
   scene.OnEditorKeys();
 }

@@ -92,10 +92,11 @@ const CommandRow kCommandRows[] = {
     {[](SceneManager& s) { return OpensDialog(s, "IDCP_Move", 1); }, TransformDialogs::OpenMove},
     {[](SceneManager&) { return EnterOnAny("IDNDM_oX", "IDNDM_oY", "IDNDM_oZ"); },
      TransformDialogs::ApplyMoveOffsets},
-    {[](SceneManager&) { return EnterOnAny("IDNDM_pX", "IDNDM_pY", "IDNDM_pZ"); },
-     [](SceneManager& s) { s.ApplyTransformDialogs(); }},
     {[](SceneManager&) { return Pressed("IDNDM_Ok"); },
-     [](SceneManager&) { TransformDialogs::Close("IDD_NODEMOVE"); }},
+     [](SceneManager& s) {
+       TransformDialogs::TakeAbsoluteFields(s);
+       TransformDialogs::Close("IDD_NODEMOVE");
+     }},
     {[](SceneManager&) { return Pressed("IDNDM_Cancel"); },
      [](SceneManager& s) {
        s.gizmo.Position = s.KeptPosition;
@@ -118,10 +119,11 @@ const CommandRow kCommandRows[] = {
     {[](SceneManager& s) { return OpensDialog(s, "IDCP_Scale", 3); }, TransformDialogs::OpenScale},
     {[](SceneManager&) { return EnterOnAny("IDNDS_oX", "IDNDS_oY", "IDNDS_oZ"); },
      TransformDialogs::ApplyScaleOffsets},
-    {[](SceneManager&) { return EnterOnAny("IDNDS_pX", "IDNDS_pY", "IDNDS_pZ"); },
-     [](SceneManager& s) { s.ApplyTransformDialogs(); }},
     {[](SceneManager&) { return Pressed("IDNDS_Ok"); },
-     [](SceneManager&) { TransformDialogs::Close("IDD_NODESCALE"); }},
+     [](SceneManager& s) {
+       TransformDialogs::TakeAbsoluteFields(s);
+       TransformDialogs::Close("IDD_NODESCALE");
+     }},
     {[](SceneManager&) { return Pressed("IDNDS_Cancel"); },
      [](SceneManager& s) {
        s.gizmo.Scale = s.KeptScale;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/render/RenderMath.h"
 #include "gui/GuiRoot.h"
@@ -38,10 +39,22 @@ float ReadField(const char* id, float otherwise = 0) {
   return sscanf(g_GuiRoot.GetTextById(id), "%f", &value) == 1 ? value : otherwise;
 }
 
+void FormatField(char (&text)[32], float value) {
+  snprintf(text, sizeof text, "%4.2f", static_cast<double>(value));
+}
+
 void WriteField(const char* id, float value) {
   char text[32];
-  snprintf(text, sizeof text, "%4.2f", static_cast<double>(value));
+  FormatField(text, value);
   g_GuiRoot.SetTextById(id, text);
+}
+
+// An absolute field read every frame: one that still shows `current` as the
+// dialog wrote it leaves the value unrounded.
+float ReadEditedField(const char* id, float current, float otherwise) {
+  char shown[32];
+  FormatField(shown, current);
+  return strcmp(g_GuiRoot.GetTextById(id), shown) == 0 ? current : ReadField(id, otherwise);
 }
 
 void ShowValues(const DialogFields& dialog, const D3DXVECTOR3& values) {
@@ -141,24 +154,30 @@ void Close(const char* dialogId) {
   g_GuiRoot.SetModalById(dialogId, false);
 }
 
-}  // namespace TransformDialogs
-
-// The absolute fields of an open move or scale dialog into the gizmo, after
-// the selection has read its panel.
-void SceneManager::ApplyTransformDialogs() {
-  if (SelectedNode) SelectedNode->ReadPanel();
-  if (SelectedGfx) SelectedGfx->ReadPanel();
+void TakeAbsoluteFields(SceneManager& scene) {
+  TransformGizmo& gizmo = scene.gizmo;
   if (g_GuiRoot.IsVisibleById(kMove.dialog)) {
-    gizmo.Position =
-        D3DXVECTOR3(ReadField(kMove.fields[0]), ReadField(kMove.fields[1]), ReadField(kMove.fields[2]));
+    D3DXVECTOR3& position = gizmo.Position;
+    position = D3DXVECTOR3(ReadEditedField(kMove.fields[0], position.x, 0),
+                           ReadEditedField(kMove.fields[1], position.y, 0),
+                           ReadEditedField(kMove.fields[2], position.z, 0));
   }
   if (!g_GuiRoot.IsVisibleById(kScale.dialog)) return;
   D3DXVECTOR3& scale = gizmo.Scale;
-  scale.x = AtLeastFloor(ReadField(kScale.fields[0], TransformGizmo::ScaleFloor));
-  scale.y =
-      gizmo.ScaleAxes <= 0 ? scale.x : AtLeastFloor(ReadField(kScale.fields[1], TransformGizmo::ScaleFloor));
-  scale.z =
-      gizmo.ScaleAxes < 2 ? scale.x : AtLeastFloor(ReadField(kScale.fields[2], TransformGizmo::ScaleFloor));
+  const float floor = TransformGizmo::ScaleFloor;
+  scale.x = AtLeastFloor(ReadEditedField(kScale.fields[0], scale.x, floor));
+  scale.y = gizmo.ScaleAxes <= 0 ? scale.x : AtLeastFloor(ReadEditedField(kScale.fields[1], scale.y, floor));
+  scale.z = gizmo.ScaleAxes < 2 ? scale.x : AtLeastFloor(ReadEditedField(kScale.fields[2], scale.z, floor));
   if (gizmo.ScaleAxes <= 0) WriteField(kScale.fields[1], scale.y);
   if (gizmo.ScaleAxes < 2) WriteField(kScale.fields[2], scale.z);
+}
+
+}  // namespace TransformDialogs
+
+// The selection reads its panel, then the absolute fields of an open move or
+// scale dialog go into the gizmo.
+void SceneManager::ApplyTransformDialogs() {
+  if (SelectedNode) SelectedNode->ReadPanel();
+  if (SelectedGfx) SelectedGfx->ReadPanel();
+  TransformDialogs::TakeAbsoluteFields(*this);
 }

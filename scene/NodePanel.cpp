@@ -1,14 +1,41 @@
 #include "scene/NodePanel.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include "gui/GuiRoot.h"
+#include "platform/system/FloatToInteger.h"
 
 namespace {
 
 constexpr int ClickEvent = 2;
 constexpr int EnterEvent = 5;
+constexpr float RoundOffSpare = 0.001f;
+
+void FormatPanelNumber(char (&text)[32], float value) {
+  snprintf(text, sizeof text, "%4.3f", static_cast<double>(value));
+}
 
 }  // namespace
 
 bool IsPanelPressed(const char* widgetId) {
   return g_GuiRoot.IsEvent(widgetId, ClickEvent) || g_GuiRoot.IsEvent(widgetId, EnterEvent);
 }
+
+void ShowPanelNumber(const char* widgetId, float value) {
+  char text[32];
+  FormatPanelNumber(text, value);
+  g_GuiRoot.SetTextById(widgetId, text);
+}
+
+void ReadEditedNumber(const char* widgetId, float& value, float otherwise) {
+  char shown[32];
+  FormatPanelNumber(shown, value);
+  const char* text = g_GuiRoot.GetTextById(widgetId);
+  if (strcmp(text, shown) == 0) return;
+  float typed = 0;
+  value = sscanf(text, "%f", &typed) == 1 && std::isfinite(typed) ? typed : otherwise;
+}
+
+int SliderPosition(float steps) { return TruncateToInteger(steps + RoundOffSpare); }

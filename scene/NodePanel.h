@@ -1,5 +1,8 @@
 // What every node and extension panel shares: the widget the editor docks the
-// type panels in, and the one test of a button or field the user pressed.
+// type panels in, the one test of a button or field the user pressed, and
+// numbers shown in edit boxes and sliders and read back from them. The
+// editor reads the selection's panel every frame, so reading a box or a
+// slider back must give the value it was shown from.
 #pragma once
 
 // The panel layouts of every type load under this widget of the node editor.
@@ -10,3 +13,15 @@ constexpr const char* NodePanelParentId = "IDNE_Panel";
 // A left click (event 2) or Enter (event 5) reported for the widget in
 // this input step.
 bool IsPanelPressed(const char* widgetId);
+
+// The number as "%4.3f".
+void ShowPanelNumber(const char* widgetId, float value);
+// The field's number into `value` ("%f"; `otherwise` when the text does not
+// start with one or names no finite number, "inf" or "nan"), unless the field still shows `value` as
+// ShowPanelNumber writes it: a field the user has not edited leaves every digit of the value alone.
+void ReadEditedNumber(const char* widgetId, float& value, float otherwise = 0);
+
+// The position of a slider that shows `steps`: truncated, with a thousandth
+// of a step to spare, so a value the slider set (v x 0.05 + 0.1, v x 0.01
+// and the like) shows the position it came from despite float round-off.
+int SliderPosition(float steps);

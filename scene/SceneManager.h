@@ -106,7 +106,8 @@ class SceneManager {
   void DispatchEditorCommands();
   void OnEditorMouse(const MouseStep& step);
   void OnEditorKeys();
-  // The absolute fields of an open move or scale dialog into the gizmo.
+  // The selection reads its panel, then the absolute fields of an open move
+  // or scale dialog go into the gizmo; every frame, after the command step.
   void ApplyTransformDialogs();
   // The exports of the current scene (none without one): a stand-alone
   // screensaver as the INI at the full path describes it, and the plain copy.

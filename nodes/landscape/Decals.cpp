@@ -234,7 +234,7 @@ void Decals::OpenPanel(int show) {
 void Decals::ReadPanel() {
   g_GuiRoot.SetCheckedById("IDTDC_ED", editorBusy ? 1 : 0);
   if (HasSelection())
-    g_GuiRoot.SetValueById(kAlphaSlider, static_cast<int>(decals[selectedDecal].alpha * 100.0f));
+    g_GuiRoot.SetValueById(kAlphaSlider, SliderPosition(decals[selectedDecal].alpha * 100.0f));
 }
 
 void Decals::OnEditorMouse(const MouseStep& step) {

@@ -3,8 +3,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/assets/EffectManager.h"
@@ -266,11 +264,11 @@ void Grass::FillPanel() {
   g_GuiRoot.SetImageById("IDTG_Tex", hasSelection ? layers[selectedLayer].texture : TextureHandle());
   g_GuiRoot.SetTextById("IDTG_Load", hasSelection ? layers[selectedLayer].texture.name : "Not Loaded");
   for (int size = 0; size < 4; ++size) {
-    char text[32] = "";
-    if (hasSelection)
-      snprintf(text, sizeof text, "%4.3f", static_cast<double>(*SizesOf(layers[selectedLayer], size)));
     g_GuiRoot.SetStyleById(kSizeBoxes[size], hasSelection ? EditBox::kUnsignedDecimal : EditBox::kReadOnly);
-    g_GuiRoot.SetTextById(kSizeBoxes[size], text);
+    if (hasSelection)
+      ShowPanelNumber(kSizeBoxes[size], *SizesOf(layers[selectedLayer], size));
+    else
+      g_GuiRoot.SetTextById(kSizeBoxes[size], "");
   }
 }
 
@@ -283,14 +281,10 @@ bool Grass::HasSelection() const {
   return selectedLayer >= 0 && selectedLayer < static_cast<int>(layers.size());
 }
 
-// "%f" of each box, 0 when it holds no finite number.
+// "%f" of each edited box, 0 when it holds no finite number.
 void Grass::ReadSizes() {
-  for (int size = 0; size < 4; ++size) {
-    float value = 0;
-    if (sscanf(g_GuiRoot.GetTextById(kSizeBoxes[size]), "%f", &value) != 1 || !std::isfinite(value))
-      value = 0;
-    *SizesOf(layers[selectedLayer], size) = value;
-  }
+  for (int size = 0; size < 4; ++size)
+    ReadEditedNumber(kSizeBoxes[size], *SizesOf(layers[selectedLayer], size));
 }
 
 void Grass::FollowGrid(GrassLayer& layer) const {

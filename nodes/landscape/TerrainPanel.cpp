@@ -6,7 +6,6 @@
 #include "gui/EditBox.h"
 #include "gui/GuiRoot.h"
 #include "nodes/landscape/Terrain.h"
-#include "platform/system/FloatToInteger.h"
 #include "scene/NodePanel.h"
 
 namespace {
@@ -95,7 +94,7 @@ void Terrain::ReadPanel() {
   ShowTools();
   const float channels[3] = {fogColor.r, fogColor.g, fogColor.b};
   for (int channel = 0; channel < 3; ++channel)
-    g_GuiRoot.SetValueById(kFogSliders[channel], TruncateToInteger(channels[channel] * 100.0f));
+    g_GuiRoot.SetValueById(kFogSliders[channel], SliderPosition(channels[channel] * 100.0f));
   g_GuiRoot.SetColorById(kFogSwatch, fogColor.r, fogColor.g, fogColor.b, 1.0f);
   g_GuiRoot.SetCheckedById(kFogBox, isFogged ? 1 : 0);
 }

@@ -130,7 +130,8 @@ void CameraTrack::OpenPanel(int show) {
 
 void CameraTrack::ReadPanel() {
   panel.Read(path);
-  FOV = std::clamp(ReadPanelNumber("IDCT_EFOV"), NarrowestFieldOfView, WidestFieldOfView);
+  ReadEditedNumber("IDCT_EFOV", FOV);
+  FOV = std::clamp(FOV, NarrowestFieldOfView, WidestFieldOfView);
 }
 
 void CameraTrack::OnEditorMouse(const MouseStep& step) {

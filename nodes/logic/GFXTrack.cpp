@@ -12,7 +12,6 @@
 #include "nodes/logic/PanelFields.h"
 #include "nodes/logic/PathOwnerEditing.h"
 #include "nodes/logic/Track.h"
-#include "platform/system/FloatToInteger.h"
 #include "scene/CommandDelivery.h"
 #include "scene/GfxTypeDesc.h"
 #include "scene/NamedGroups.h"
@@ -162,7 +161,7 @@ void GFXTrack::OpenPanel(int show) {
 
 void GFXTrack::ReadPanel() {
   g_GuiRoot.SetCheckedById("IDGFTR_Tst", running);
-  g_GuiRoot.SetValueById("IDGFTRRot", TruncateToInteger(Rotate / 360.0f * 100.0f));
+  g_GuiRoot.SetValueById("IDGFTRRot", SliderPosition(Rotate / DegreesPerStep));
   if (selectedAction >= 0 && selectedAction < static_cast<int>(actions.size()))
     ReadPanelText("IDGFTR_Node", actions[selectedAction].triger);
 }

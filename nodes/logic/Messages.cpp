@@ -202,7 +202,7 @@ void Messages::OpenPanel(int show) {
 void Messages::ReadPanel() {
   if (!HasSelection()) return;
   for (const PlaceField& field : kPlaceFields)
-    entries[selectedEntry].*field.member = ReadPanelNumber(field.widget);
+    ReadEditedNumber(field.widget, entries[selectedEntry].*field.member);
 }
 
 void Messages::BeginPlay() {

@@ -1,6 +1,5 @@
 #include "nodes/logic/PanelFields.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -17,18 +16,6 @@ const char* const StartFolder = "\\Data\\";
 }  // namespace
 
 void ShowNodePanel(const char* dialogId, int show) { g_GuiRoot.SetVisibleById(dialogId, show != 0); }
-
-void ShowPanelNumber(const char* widgetId, float value) {
-  char text[32];
-  snprintf(text, sizeof text, "%4.3f", value);
-  g_GuiRoot.SetTextById(widgetId, text);
-}
-
-float ReadPanelNumber(const char* widgetId) {
-  float value = 0;
-  if (sscanf(g_GuiRoot.GetTextById(widgetId), "%f", &value) != 1 || !std::isfinite(value)) return 0;
-  return value;
-}
 
 void ReadPanelText(const char* widgetId, char* member, size_t size) {
   snprintf(member, size, "%s", g_GuiRoot.GetTextById(widgetId));

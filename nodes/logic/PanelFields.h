@@ -1,20 +1,18 @@
 // The fields of the logic nodes' editor panels, reached by widget id: the
-// panel shown or hidden, numbers shown and read back, texts copied into
-// fixed-size members (cut to the member, never past it) and the files the
-// panels choose through the open-file dialog.
+// panel shown or hidden, texts copied into fixed-size members (cut to the
+// member, never past it) and the files the panels choose through the
+// open-file dialog. Numbers are shown and read back as in every panel
+// (scene/NodePanel.h).
 #pragma once
 
 #include <cstddef>
+
+#include "scene/NodePanel.h"
 
 struct FileParam;
 
 // Shows or hides the panel (any widget) of that id.
 void ShowNodePanel(const char* dialogId, int show);
-// The number as "%4.3f".
-void ShowPanelNumber(const char* widgetId, float value);
-// The field's number ("%f"); 0 when it does not start with one, or names
-// no finite number ("inf", "nan").
-float ReadPanelNumber(const char* widgetId);
 // The field's text cut to size - 1 characters.
 void ReadPanelText(const char* widgetId, char* member, size_t size);
 template <size_t Size>

@@ -58,10 +58,12 @@ void PathPanel::Read(SplinePath& path) const {
   const bool key = path.IsKeySelected();
   if (key) {
     SplinePoint& point = path.points[path.selectedRecord];
-    point.Speed = NotZero(ReadPanelNumber(Id("ESP").c_str()));
+    ReadEditedNumber(Id("ESP").c_str(), point.Speed);
+    point.Speed = NotZero(point.Speed);
     if (camera_) {
-      point.FreezeTime = ReadPanelNumber(Id("EFZ").c_str());
-      point.RotSpeed = NotZero(ReadPanelNumber(Id("ERSP").c_str()));
+      ReadEditedNumber(Id("EFZ").c_str(), point.FreezeTime);
+      ReadEditedNumber(Id("ERSP").c_str(), point.RotSpeed);
+      point.RotSpeed = NotZero(point.RotSpeed);
     }
   }
   if (camera_) {

@@ -159,7 +159,7 @@ void Triger::ReadPanel() {
     for (const CommandField& field : kCommandFields)
       ReadPanelText(field.widget, field.member(command), field.size);
   }
-  TimeToSend = ReadPanelNumber("IDTRG_Delay");
+  ReadEditedNumber("IDTRG_Delay", TimeToSend);
 }
 
 void Triger::Release() { NamedGroups::Instance().Remove(this, kTrigerGroup); }

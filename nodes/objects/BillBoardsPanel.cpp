@@ -1,7 +1,6 @@
 // The billboards' editing panel and their editor mouse: the texture, the
 // two flags, the power at play start, and the entries added, deleted,
 // stepped through, picked on the scene and copied by a Shift-drag.
-#include <cstdio>
 
 #include "engine/input/InputDevice.h"
 #include "gui/Button.h"
@@ -34,14 +33,9 @@ const float kPowerSteps = 100.0f;
 // DirectInput's scan codes of the two Shift keys.
 const int kLeftShift = 42, kRightShift = 54;
 
-// The number in the field ("%f"); a text that is no number keeps `value`.
-void ReadNumber(const char* widgetId, float& value) { sscanf(g_GuiRoot.GetTextById(widgetId), "%f", &value); }
-
-void ShowNumber(const char* widgetId, float value) {
-  char text[32];
-  snprintf(text, sizeof text, "%4.3f", value);
-  g_GuiRoot.SetTextById(widgetId, text);
-}
+// The number in an edited field ("%f"); a text that is no number keeps
+// `value`.
+void ReadNumber(const char* widgetId, float& value) { ReadEditedNumber(widgetId, value, value); }
 
 bool ShiftHeld() {
   return g_InputDevice.IsKeyDown(kLeftShift, InputDevice::kKeyHeld) ||
@@ -78,6 +72,7 @@ void BillBoards::OpenPanel(int show) {
   g_GuiRoot.SetStyleById(kLockY, Button::kTextToggle);
   g_GuiRoot.SetCheckedById(kUseAlpha, bUseAlpha ? 1 : 0);
   g_GuiRoot.SetCheckedById(kLockY, bLockYAxis ? 1 : 0);
+  ShowEntry();
 }
 
 void BillBoards::ReadPanel() {
@@ -110,8 +105,8 @@ void BillBoards::OnEditorMouse(const MouseStep& step) {
 
 void BillBoards::ShowEntry() {
   if (!HasSelection()) return;
-  ShowNumber(kSize, entries[selectedEntry].size);
-  ShowNumber(kPower, entries[selectedEntry].power);
+  ShowPanelNumber(kSize, entries[selectedEntry].size);
+  ShowPanelNumber(kPower, entries[selectedEntry].power);
 }
 
 void BillBoards::SelectBeside(int step) {

@@ -5,17 +5,13 @@
 #include "engine/files/FileDialogs.h"
 #include "engine/files/LogFile.h"
 #include "engine/render/RenderDevice.h"
-#include "platform/system/FloatToInteger.h"
 
 namespace {
 
-const float kRoundOffSpare = 0.001f;
 const char kTextureTitle[] = "SelectTexture";
 const char kTextureFolder[] = "/Data/Textures/";
 
 }  // namespace
-
-int SliderPosition(float steps) { return TruncateToInteger(steps + kRoundOffSpare); }
 
 bool ChooseTexture(char* name, size_t size) {
   g_RenderDevice.PresentIfOddFrame(nullptr, nullptr, nullptr, nullptr);

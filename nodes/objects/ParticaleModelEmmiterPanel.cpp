@@ -9,6 +9,7 @@
 #include "nodes/objects/PanelHelpers.h"
 #include "nodes/objects/ParticaleModelEmmiter.h"
 #include "scene/NamedGroups.h"
+#include "scene/NodePanel.h"
 #include "scene/NodeTypeDesc.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderMath.h"
 #include "gui/GuiRoot.h"
+#include "gui/TreeList.h"
 #include "nodes/logic/Clock3D.h"
 #include "platform/system/System.h"
 #include "scene/NodeTypeDesc.h"
@@ -183,6 +184,15 @@ Area EditorWidgetArea(const char* widgetId) {
   return WidgetArea(widgetId);
 }
 
+Area TreeRowName(int row) {
+  TreeList* tree = static_cast<TreeList*>(g_GuiRoot.FindWidget("IDNE_NLIST"));
+  if (!tree) return {0, 0, 0, 0};
+  const Area area = WidgetArea("IDNE_NLIST");
+  const float unit = tree->RowHeight * kScreenHeight / kScreenWidth;
+  const int y = int(area.y + tree->marginTop + (row + 0.5f) * tree->RowHeight);
+  return {int(area.x + 3 * unit), y, 1, 1};
+}
+
 bool ShowsControlPanel(const WindowPixels& pixels) {
   uint32_t pixel = pixels.At(pixels.width / 2, 8);
   return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 50;
@@ -216,6 +226,32 @@ unsigned long StartEditor(SaverProcess& editor, WindowPixels* seen) {
 ino_t FileIdentity(const std::string& path) {
   struct stat status = {};
   return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+void EditorSessionTest::SetUp() {
+  work_ = CopyWorkingFolder();
+  ASSERT_FALSE(work_.empty());
+  sceneFile_ = work_ + "/Data/Scene.xml";
+}
+
+void EditorSessionTest::TearDown() {
+  if (window_ != 0 && editor_.Running()) {
+    EXPECT_TRUE(RequestWindowClose(window_));
+    EXPECT_EQ(editor_.WaitForExit(kExitLimit), 0);
+  }
+}
+
+WindowPixels EditorSessionTest::Shown() { return GrabWindowPixels(window_); }
+
+bool EditorSessionTest::Shows(const std::function<bool(const WindowPixels&)>& shows) {
+  return WaitFor([&] { return shows(Shown()); }, kFrameLimit);
+}
+
+bool EditorSessionTest::SaveWithCtrlS() {
+  const ino_t before = FileIdentity(sceneFile_);
+  const bool sent = Xdotool("keydown ctrl") && Xdotool("key s");
+  const bool written = WaitFor([&] { return FileIdentity(sceneFile_) != before; }, kFrameLimit);
+  return Xdotool("keyup ctrl") && sent && written;
 }
 
 }  // namespace test

@@ -3,9 +3,12 @@
 // xdotool, and what shows that it is up and that a file was written.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,9 @@ void LayOutEditorWindows();
 Area WidgetArea(const char* widgetId);
 // The windows laid out, then the widget's place.
 Area EditorWidgetArea(const char* widgetId);
+// A point on the name of the node tree's row `row` (0 at the top, the tree
+// not scrolled), once the windows are laid out; (0, 0) without the tree.
+Area TreeRowName(int row);
 // The control panel's title bar runs along the top of the window, blue.
 bool ShowsControlPanel(const WindowPixels& pixels);
 
@@ -80,5 +86,25 @@ unsigned long StartEditor(SaverProcess& editor, WindowPixels* seen);
 // The file's inode (0 without the file): a save writes a new file over the
 // old one.
 ino_t FileIdentity(const std::string& path);
+
+// A case with the built editor in its own copy of the staged working folder
+// (the current folder for the case), closed through its window at the end:
+// what the window shows, and the scene file saved.
+class EditorSessionTest : public testing::Test {
+ protected:
+  static constexpr std::chrono::milliseconds kFrameLimit{30000};
+
+  void SetUp() override;
+  void TearDown() override;
+  WindowPixels Shown();
+  // Within kFrameLimit.
+  bool Shows(const std::function<bool(const WindowPixels&)>& shows);
+  // Ctrl held until the scene file has been written again.
+  bool SaveWithCtrlS();
+
+  std::string work_, sceneFile_;
+  SaverProcess editor_;
+  unsigned long window_ = 0;
+};
 
 }  // namespace test

@@ -39,7 +39,6 @@ using test::WidgetArea;
 using test::WindowPixels;
 using test::Xdotool;
 
-const milliseconds kFrameLimit(30000);
 const int kScreenWidth = 1024, kScreenHeight = 768;
 
 // At least `share` of the area in the light grey of the skin's windows and
@@ -198,20 +197,8 @@ bool SamePlace(const Position& a, const Position& b) {
   return std::fabs(a.x - b.x) < 1e-3 && std::fabs(a.y - b.y) < 1e-3 && std::fabs(a.z - b.z) < 1e-3;
 }
 
-class EditorInputEndToEndTest : public testing::Test {
+class EditorInputEndToEndTest : public test::EditorSessionTest {
  protected:
-  void SetUp() override {
-    work_ = test::CopyWorkingFolder();
-    ASSERT_FALSE(work_.empty());
-    sceneFile_ = work_ + "/Data/Scene.xml";
-  }
-  void TearDown() override {
-    if (window_ != 0 && editor_.Running()) {
-      EXPECT_TRUE(test::RequestWindowClose(window_));
-      EXPECT_EQ(editor_.WaitForExit(test::kExitLimit), 0);
-    }
-  }
-
   bool PointAt(int x, int y) { return test::PointAt(window_, x, y); }
   static bool Press() { return test::HeldClick(); }
   static bool CtrlClick() {
@@ -229,7 +216,7 @@ class EditorInputEndToEndTest : public testing::Test {
     std::this_thread::sleep_for(milliseconds(1500));
     return Xdotool(std::string("keyup ") + key) && sent;
   }
-  WindowPixels Shown() { return test::GrabWindowPixels(window_); }
+  using EditorSessionTest::Shown;
   std::vector<uint32_t> Shown(const Area& area) { return AreaPixels(Shown(), area); }
   bool ShowsChange(const Area& area, const std::vector<uint32_t>& before) {
     return test::WaitFor(
@@ -239,16 +226,6 @@ class EditorInputEndToEndTest : public testing::Test {
         },
         kFrameLimit);
   }
-  bool Shows(const std::function<bool(const WindowPixels&)>& shows) {
-    return test::WaitFor([&] { return shows(Shown()); }, kFrameLimit);
-  }
-  // Ctrl held until the scene file has been written again.
-  bool SaveWithCtrlS() {
-    const ino_t before = FileIdentity(sceneFile_);
-    bool sent = Xdotool("keydown ctrl") && Xdotool("key s");
-    bool written = test::WaitFor([&] { return FileIdentity(sceneFile_) != before; }, kFrameLimit);
-    return Xdotool("keyup ctrl") && sent && written;
-  }
 
   void StartEditor() {
     WindowPixels seen;
@@ -257,10 +234,6 @@ class EditorInputEndToEndTest : public testing::Test {
     ASSERT_EQ(seen.width, kScreenWidth);
     ASSERT_EQ(seen.height, kScreenHeight);
   }
-
-  std::string work_, sceneFile_;
-  test::SaverProcess editor_;
-  unsigned long window_ = 0;
 };
 
 // In the demo, at the frame rate of the software driver: a double click on

@@ -400,10 +400,13 @@ TEST_F(EditorCommandsTest, TheMoveDialogOffsetsAndCancels) {
   EXPECT_STREQ(g_GuiRoot.GetTextById("IDNDM_oX"), "0");
   Type("IDNDM_oX", "1");
   Report("IDNDM_oX", kEnter);
-  // The absolute fields set the position too.
+  // The frame takes the absolute fields as they are typed, no Enter needed;
+  // a field not edited keeps its coordinate unrounded.
+  scene.gizmo.Position.y = 2.004f;
   Type("IDNDM_pZ", "9");
-  Report("IDNDM_pZ", kEnter);
-  EXPECT_EQ(scene.gizmo.Position, D3DXVECTOR3(3.5f, 2, 9));
+  scene.ApplyTransformDialogs();
+  EXPECT_EQ(scene.gizmo.Position, D3DXVECTOR3(3.5f, 2.004f, 9));
+  scene.gizmo.Position.y = 2;
   scene.OnEditorMouse(MouseStep{});
   EXPECT_EQ(probe->z, 9);
   Press("IDNDM_Cancel");
@@ -412,12 +415,14 @@ TEST_F(EditorCommandsTest, TheMoveDialogOffsetsAndCancels) {
   EXPECT_FALSE(g_GuiRoot.FindWidget("IDD_NODEMOVE")->IsModal());
   scene.OnEditorMouse(MouseStep{});
   EXPECT_EQ(probe->z, 3);
-  // Ok keeps what was applied.
+  // Ok keeps what was applied, and what was typed in the frame of its
+  // click.
   Report("IDCP_Move", kRightRelease);
   Type("IDNDM_oX", "2");
   Report("IDNDM_oX", kEnter);
+  Type("IDNDM_pZ", "4.5");
   Press("IDNDM_Ok");
-  EXPECT_EQ(scene.gizmo.Position, D3DXVECTOR3(3, 2, 3));
+  EXPECT_EQ(scene.gizmo.Position, D3DXVECTOR3(3, 2, 4.5f));
   EXPECT_FALSE(g_GuiRoot.IsVisibleById("IDD_NODEMOVE"));
 }
 

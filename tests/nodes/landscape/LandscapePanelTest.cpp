@@ -473,6 +473,53 @@ TEST_F(LandscapePanelTest, TheGrassPanelEditsLayersAndTheBrush) {
   RunEventCases(grass, cases);
 }
 
+// ---- Read every frame ---------------------------------------------------------------------
+
+// The editor reads the selection's panel every frame: a slider moved to any
+// position stays there, and a size box the user has not edited leaves the
+// size unrounded while an edited one gives its number.
+TEST_F(LandscapePanelTest, PanelsReadEveryFrameKeepWhatTheUserSetAndSaw) {
+  LoadPanel("Terra", "IDD_Terra");
+  LoadPanel("GFX_TerraDecals", "IDD_TerraDecals");
+  LoadPanel("GFX_TerraGrass", "IDD_TerraGrass");
+  Terrain* terrain = MakeTerrain();
+  Decals* decals = Attach<Decals>(terrain);
+  Grass* grass = Attach<Grass>(terrain);
+  decals->AddDecal();
+  grass->AddLayer("Tuft.tga");
+  struct SliderCase {
+    const char* slider;
+    std::function<void()> read;
+    std::function<void()> report;
+  } sliders[] = {
+      {"IDTR_FGR", [&] { terrain->ReadPanel(); }, [&] { Report(terrain, "IDTR_FGR", 8); }},
+      {"IDTR_FGB", [&] { terrain->ReadPanel(); }, [&] { Report(terrain, "IDTR_FGB", 8); }},
+      {"IDTDC_Alpha", [&] { decals->ReadPanel(); }, [&] { Report(decals, "IDTDC_Alpha", 8); }},
+  };
+  for (const SliderCase& test : sliders) {
+    std::string moved;
+    for (int position = 0; position <= 100; ++position) {
+      g_GuiRoot.SetValueById(test.slider, position);
+      test.report();
+      test.read();
+      if (g_GuiRoot.GetValueById(test.slider) != position) moved += " " + std::to_string(position);
+    }
+    EXPECT_EQ("", moved) << test.slider << " jumps back from these positions";
+  }
+
+  grass->layers[0].MaxHgt = 1.23456f;
+  grass->OpenPanel(1);
+  EXPECT_STREQ("1.235", g_GuiRoot.GetTextById("IDTG_MaxHgt"));
+  grass->ReadPanel();
+  EXPECT_FLOAT_EQ(1.23456f, grass->layers[0].MaxHgt) << "not edited";
+  g_GuiRoot.SetTextById("IDTG_MaxHgt", "");
+  grass->ReadPanel();
+  EXPECT_FLOAT_EQ(0.0f, grass->layers[0].MaxHgt) << "emptied";
+  g_GuiRoot.SetTextById("IDTG_MaxHgt", "2.5");
+  grass->ReadPanel();
+  EXPECT_FLOAT_EQ(2.5f, grass->layers[0].MaxHgt) << "typed";
+}
+
 // ---- ProjTexture ------------------------------------------------------------------------
 
 TEST_F(LandscapePanelTest, TheProjectedTexturePanelChoosesLayersAndTheTile) {

@@ -128,10 +128,14 @@ TEST_F(TrigerPanel, TypedCommandsBecomeTheNodesCommands) {
 
 TEST_F(TrigerPanel, DelayAndRandomFlag) {
   Triger* triger = Make<Triger>();
-  triger->TimeToSend = 1.25f;
+  triger->TimeToSend = 1.23456f;
   triger->IsRND = true;
   triger->OpenPanel(1);
-  EXPECT_EQ(Text("IDTRG_Delay"), "1.250");
+  EXPECT_EQ(Text("IDTRG_Delay"), "1.235");
+  // The editor reads the panel every frame; the delay shown, not edited,
+  // keeps its digits.
+  triger->ReadPanel();
+  EXPECT_FLOAT_EQ(triger->TimeToSend, 1.23456f);
   EXPECT_EQ(g_GuiRoot.GetCheckedById("IDTRG_RND"), 1);
   EXPECT_EQ(g_GuiRoot.GetStyleById("IDTRG_RND"), 2);
   Play(triger, {"toggle", {{"IDTRG_Delay", "2.5"}}, "IDTRG_RND", kClick, 0, {}, -1, {}});

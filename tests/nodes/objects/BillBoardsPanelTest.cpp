@@ -112,6 +112,31 @@ TEST_F(BillBoardsPanelTest, EntriesAreAddedSteppedEditedAndSpreadThroughThePanel
   EXPECT_FALSE(g_GuiRoot.IsVisibleById("IDD_BillBoards"));
 }
 
+// The editor reads the selection's panel every frame: one node's panel
+// opened after another's shows its own selected entry, which keeps its
+// values, every digit of them, until the user edits a field.
+TEST_F(BillBoardsPanelTest, APanelOpenedAfterAnotherShowsAndKeepsItsOwnEntry) {
+  BillBoards* first = Make<BillBoards>();
+  BillBoards* second = Make<BillBoards>();
+  const float sizes[] = {2.5f, 1.23456f};
+  BillBoards* nodes[] = {first, second};
+  for (int i = 0; i < 2; ++i) {
+    nodes[i]->OpenPanel(1);
+    Click("IDBBS_Add");
+    nodes[i]->OnPanelEvent();
+    nodes[i]->entries[0].size = sizes[i];
+    nodes[i]->OpenPanel(0);
+  }
+  first->OpenPanel(1);
+  first->ReadPanel();
+  first->OpenPanel(0);
+  second->OpenPanel(1);
+  second->ReadPanel();
+  EXPECT_EQ(Text("IDBBS_Sz"), "1.235");
+  EXPECT_FLOAT_EQ(second->entries[0].size, 1.23456f);
+  EXPECT_FLOAT_EQ(first->entries[0].size, 2.5f);
+}
+
 TEST_F(BillBoardsPanelTest, TheTextureButtonTakesTheChosenFileCutToItsField) {
   BillBoards* node = Make<BillBoards>();
   node->OpenPanel(1);
