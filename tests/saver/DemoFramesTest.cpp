@@ -10,11 +10,11 @@
 // from a build whose pictures are known good), run the test with
 // TESSARY_WRITE_DEMO_FRAMES naming a folder, then store the PNGs it writes
 // there recompressed (lossless):
-//   TESSARY_WRITE_DEMO_FRAMES=/tmp/frames SDL_AUDIODRIVER=dummy \
+//   TESSARY_WRITE_DEMO_FRAMES=/tmp/frames SDL_AUDIODRIVER=dummy
 //     build/release/tests/saver/test_saver --gtest_filter='DemoFrames.*'
-//   for f in /tmp/frames/*.png; do convert $f -define png:compression-level=9 \
-//     -define png:compression-filter=5 -define png:compression-strategy=1 \
-//     tests/fixtures/demo-frames/${f##*/}; done
+// and then, for each written PNG f:
+//   convert f -define png:compression-level=9 -define png:compression-filter=5
+//     -define png:compression-strategy=1 tests/fixtures/demo-frames/<name of f>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <stb_image_write.h>
