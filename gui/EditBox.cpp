@@ -15,7 +15,6 @@ namespace {
 const float kWidthScale = 1.33f;
 const float kSelectionIndent = 4.0f;
 
-bool Struck(int key) { return g_InputDevice.IsKeyDown(key, InputDevice::kKeyStruck); }
 bool Held(int key) { return g_InputDevice.IsKeyDown(key, InputDevice::kKeyHeld); }
 
 }  // namespace
@@ -61,38 +60,43 @@ void EditBox::Render(GuiSkin* skin) {
   skin->DrawElement(border, clip, rect, Tint(), QuadDepth);
 }
 
+// Every key struck since the last poll takes its effect in turn, so typing
+// quicker than the frames loses nothing; Enter ends the box's turn.
 void EditBox::OnKeyInput() {
   if (style == kReadOnly) return;
   ClampCaret();
   bool shift = Held(DIK_LSHIFT) || Held(DIK_RSHIFT);
   bool ctrl = Held(DIK_LCONTROL) || Held(DIK_RCONTROL);
-  if (Struck(DIK_LEFT)) {
-    MoveAnchor(shift);
-    if (caret > 0) --caret;
+  int keys[InputDevice::kEventCapacity];
+  const int count = g_InputDevice.GetKeyPresses(keys, InputDevice::kEventCapacity);
+  for (int i = 0; i < count; ++i) {
+    if (keys[i] == DIK_RETURN || keys[i] == DIK_NUMPADENTER) {
+      Report(kEventEnter);
+      OnKillFocus();
+      return;
+    }
+    ApplyKey(keys[i], shift, ctrl);
   }
-  if (Struck(DIK_RIGHT)) {
+}
+
+void EditBox::ApplyKey(int key, bool shift, bool ctrl) {
+  if (key == DIK_LEFT || key == DIK_RIGHT) {
     MoveAnchor(shift);
-    if (caret < Length()) ++caret;
-  }
-  if (Struck(DIK_RETURN) || Struck(DIK_NUMPADENTER)) {
-    Report(kEventEnter);
-    OnKillFocus();
-  } else if ((ctrl && Struck(DIK_V)) || (shift && Struck(DIK_INSERT))) {
+    if (key == DIK_LEFT && caret > 0) --caret;
+    if (key == DIK_RIGHT && caret < Length()) ++caret;
+  } else if ((ctrl && key == DIK_V) || (shift && key == DIK_INSERT)) {
     Paste();
-  } else if (shift && Struck(DIK_HOME)) {
+  } else if (shift && (key == DIK_HOME || key == DIK_END)) {
     MoveAnchor(true);
-    caret = 0;
-  } else if (shift && Struck(DIK_END)) {
-    MoveAnchor(true);
-    caret = Length();
-  } else if (ctrl && (Struck(DIK_C) || Struck(DIK_INSERT))) {
+    caret = key == DIK_HOME ? 0 : Length();
+  } else if (ctrl && (key == DIK_C || key == DIK_INSERT)) {
     CopySelection();
-  } else if (Struck(DIK_BACK)) {
+  } else if (key == DIK_BACK) {
     if (caret > 0) RemoveAt(--caret);
-  } else if (Struck(DIK_DELETE)) {
+  } else if (key == DIK_DELETE) {
     RemoveAt(caret);
   } else {
-    Type(g_InputDevice.GetTypedChar());
+    Type(g_InputDevice.GetKeyChar(key));
   }
 }
 

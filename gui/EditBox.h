@@ -10,7 +10,9 @@
 // holds at most TextLength - 1 characters: typing stops there and a paste is
 // cut there. Caret and anchor are kept within the text at every key step
 // and draw, since a text set while the box has the focus can be shorter.
-// Enter (or keypad Enter) reports 5 and drops the focus.
+// The keys struck since the last poll act in the order struck; Enter (or
+// keypad Enter) reports 5 and drops the focus, and the keys after it do
+// nothing.
 #pragma once
 
 #include "engine/render/Color4.h"
@@ -57,6 +59,8 @@ class EditBox : public BaseWidget {
   // Inserts at the caret as much of `insert` as fits and moves the caret
   // past it.
   void InsertText(const char* insert);
+  // One key struck, with Shift and Ctrl as held at the poll; Enter aside.
+  void ApplyKey(int key, bool shift, bool ctrl);
   void RemoveAt(int index);
   void CopySelection();
   // The clipboard's text at the caret, as the style takes it.

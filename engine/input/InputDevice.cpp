@@ -150,12 +150,21 @@ int InputDevice::GetMouseButtonPresses(int button, uint32_t* times, int capacity
   return count;
 }
 
-int InputDevice::GetTypedChar() const {
-  if (!keyboard || eventCount == 0 || !IsKeyDownEvent(events[0])) return -1;
+int InputDevice::GetKeyPresses(int* scanCodes, int capacity) const {
+  if (!keyboard) return 0;
+  int count = 0;
+  for (DWORD i = 0; i < eventCount && i < kEventCapacity && count < capacity; ++i) {
+    if (IsKeyDownEvent(events[i])) scanCodes[count++] = static_cast<int>(events[i].dwOfs);
+  }
+  return count;
+}
+
+int InputDevice::GetKeyChar(int scanCode) const {
+  if (!keyboard) return -1;
   bool shift = (keyState[DIK_LSHIFT] & 0x80) || (keyState[DIK_RSHIFT] & 0x80);
   for (int row = 0; row < 63; ++row) {
     const KeyCharRow& entry = kKeyCharRows[row];
-    if (static_cast<uint32_t>(entry.scanCode) != events[0].dwOfs) continue;
+    if (entry.scanCode != scanCode) continue;
     bool letter = row >= kFirstLetterRow && row <= kLastLetterRow;
     bool shifted = letter && GetKeyState(VK_CAPITAL) != 0 ? !shift : shift;
     return shifted ? entry.shifted : entry.plain;

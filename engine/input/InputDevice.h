@@ -1,8 +1,8 @@
 // The one keyboard and mouse reader of the tools: polled once a frame, then
 // asked for keys by DirectInput scan code, mouse movement, wheel, buttons,
-// the button presses of the poll with their times, and the character the
-// first key event of the poll typed. Without Init every
-// query answers that nothing is pressed.
+// the button presses of the poll with their times, the key presses of the
+// poll in order, and the character a key types. Without Init every query
+// answers that nothing is pressed.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,12 @@ class InputDevice {
   // oldest first: their time stamps (ms, as the layer stamps them) go to
   // `times`, at most `capacity`; the count is returned.
   int GetMouseButtonPresses(int button, uint32_t* times, int capacity) const;
-  // The character of the first event of the last poll, -1 when none.
-  int GetTypedChar() const;
+  // The key-downs among the events of the last poll, oldest first: their
+  // scan codes go to `scanCodes`, at most `capacity`; the count is returned.
+  int GetKeyPresses(int* scanCodes, int capacity) const;
+  // The character the key types with Shift and CapsLock as they are at the
+  // last poll, -1 when it types none.
+  int GetKeyChar(int scanCode) const;
 
   void Release();
 

@@ -85,6 +85,21 @@ std::string SavedProperty(const std::string& path, const std::string& node, cons
   return "";
 }
 
+// The names of the scene file's objects, in order.
+std::vector<std::string> SavedNames(const std::string& path) {
+  std::vector<std::string> names;
+  TiXmlDocument document;
+  if (!document.LoadFile(path.c_str())) return names;
+  const TiXmlElement* scene = document.FirstChildElement("Scene");
+  const TiXmlElement* objects = scene ? scene->FirstChildElement("SceneObjects") : nullptr;
+  for (const TiXmlElement* entry = objects ? objects->FirstChildElement("Node") : nullptr; entry;
+       entry = entry->NextSiblingElement("Node")) {
+    const TiXmlElement* name = entry->FirstChildElement("Name");
+    names.push_back(name && name->Attribute("val") ? name->Attribute("val") : "");
+  }
+  return names;
+}
+
 // The panel's widgets where the editor shows them: the windows laid out,
 // the type panels built and docked as the editor builds them, and the
 // type's rollouts stacked as a drawing of its panel stacks them.
@@ -248,8 +263,8 @@ TEST_F(EditorPanelsEndToEndTest, OkInTheMoveDialogKeepsWhatWasTyped) {
   ASSERT_TRUE(Xdotool("keyup F11"));
   ASSERT_TRUE(Shows([&](const WindowPixels& p) { return AreaPixels(p, dialog) != closed; })) << "the dialog";
 
-  // The field shows "0.00"; the caret comes at its end. The editor takes
-  // one key a frame, so the keys come a second apart.
+  // The field shows "0.00"; the caret comes at its end. The keys come a
+  // second apart.
   ASSERT_TRUE(ClickAt(z));
   ASSERT_TRUE(
       Xdotool("key --delay 1000 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 2 period 5"));
@@ -258,6 +273,26 @@ TEST_F(EditorPanelsEndToEndTest, OkInTheMoveDialogKeepsWhatWasTyped) {
   ASSERT_TRUE(PointAt(150, 600));
   ASSERT_TRUE(SaveWithCtrlS());
   EXPECT_DOUBLE_EQ(2.5, atof(SavedProperty(sceneFile_, "DemoColumn", "z").c_str()));
+}
+
+// A word typed into the name field with no pause between the keys, many
+// keys a frame, then Enter: every letter lands, and the column is saved
+// under the longer name.
+TEST_F(EditorPanelsEndToEndTest, AWordTypedQuickerThanTheFramesRenamesTheNode) {
+  CutDemoScene(sceneFile_, {"DemoColumn"});
+  test::LayOutEditorWindows();
+  const Area name = test::WidgetArea("IDNE_NAME");
+  ASSERT_GT(name.width, 0);
+  ASSERT_TRUE(StartEditor());
+  ASSERT_TRUE(ChooseRow(0));
+  ASSERT_TRUE(ClickAt(name));
+  std::this_thread::sleep_for(kFrames);
+  ASSERT_TRUE(Xdotool("type --delay 0 top"));
+  ASSERT_TRUE(Xdotool("key Return"));
+  std::this_thread::sleep_for(kFrames);
+  ASSERT_TRUE(PointAt(150, 600));
+  ASSERT_TRUE(SaveWithCtrlS());
+  EXPECT_EQ(SavedNames(sceneFile_), std::vector<std::string>{"DemoColumntop"});
 }
 
 }  // namespace

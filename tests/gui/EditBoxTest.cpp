@@ -11,6 +11,7 @@
 #include "gui/EditBox.h"
 #include "tests/gui/DrawLog.h"
 #include "tests/gui/WidgetScript.h"
+#include "tests/support/KeyEvents.h"
 
 namespace {
 
@@ -58,6 +59,21 @@ std::vector<Step> Ctrl(SDL_Scancode key) {
   return {Hold(SDL_SCANCODE_LCTRL), Keys({key}), Let(SDL_SCANCODE_LCTRL)};
 }
 std::vector<Step> Times(int count, Step step) { return std::vector<Step>(count, step); }
+
+// A key going down (+) or up (-) between two polls.
+struct KeyEvent {
+  char change;
+  SDL_Scancode key;
+};
+// One frame whose poll reads the events in that order, and the events the
+// step reports.
+Step Poll(std::vector<KeyEvent> keys, std::vector<std::string> events = {}) {
+  Step step = Do([keys] {
+    for (const KeyEvent& event : keys) test::PushKey(event.change == '+' ? SDL_KEYDOWN : SDL_KEYUP, event.key);
+  });
+  step.events = std::move(events);
+  return step;
+}
 
 TEST_F(EditBoxScript, ScriptsGiveTheirTextCaretAndSelection) {
   const std::string full(250, 'x');
@@ -138,6 +154,59 @@ TEST_F(EditBoxScript, ScriptsGiveTheirTextCaretAndSelection) {
     EXPECT_EQ(box->anchor, c.anchor);
     EXPECT_EQ(Clipboard(), c.endClipboard);
     EXPECT_EQ(FocusedWidget, box);
+  }
+}
+
+// Keys typed quicker than the frames: every key-down of a poll acts, in the
+// order struck, among the releases that come between them.
+TEST_F(EditBoxScript, EveryKeyStruckWithinOnePollActsInOrder) {
+  const SDL_Scancode a = SDL_SCANCODE_A, b = SDL_SCANCODE_B, c = SDL_SCANCODE_C, back = SDL_SCANCODE_BACKSPACE,
+                     left = SDL_SCANCODE_LEFT, del = SDL_SCANCODE_DELETE, shift = SDL_SCANCODE_LSHIFT;
+  struct Case {
+    const char* what;
+    int style;
+    std::string text;
+    std::vector<Step> polls;
+    std::string endText;
+    int caret;
+    bool focused;
+  };
+  const Case cases[] = {
+      {"a key let go and the next struck in one poll types the next", 0, "",
+       {Poll({{'+', a}}), Poll({{'-', a}, {'+', b}}), Poll({{'-', b}})}, "ab", 2, true},
+      {"three keys down in one poll type all three", 0, "",
+       {Poll({{'+', a}, {'+', b}, {'+', c}, {'-', a}, {'-', b}, {'-', c}})}, "abc", 3, true},
+      {"a Backspace between two characters takes the first back", 0, "",
+       {Poll({{'+', a}, {'+', back}, {'+', c}, {'-', a}, {'-', back}, {'-', c}})}, "c", 1, true},
+      {"ab, Backspace, c in one poll", 0, "x",
+       {Poll({{'+', a}, {'-', a}, {'+', b}, {'-', b}, {'+', back}, {'-', back}, {'+', c}, {'-', c}})}, "xac", 3,
+       true},
+      {"two Backspaces in one poll remove two", 0, "abcd",
+       {Poll({{'+', back}, {'-', back}, {'+', back}, {'-', back}})}, "ab", 2, true},
+      {"three Lefts and two Deletes in one poll", 0, "abcd",
+       {Poll({{'+', left}, {'-', left}, {'+', left}, {'-', left}, {'+', left}, {'-', left}, {'+', del},
+              {'-', del}, {'+', del}, {'-', del}})},
+       "ad", 1, true},
+      {"the keys after Enter do nothing", 0, "x",
+       {Poll({{'+', a}, {'-', a}, {'+', SDL_SCANCODE_RETURN}, {'-', SDL_SCANCODE_RETURN}, {'+', b}, {'-', b}},
+             {"edit:5"})},
+       "xa", -1, false},
+      {"Shift held through the poll shifts every letter", 0, "",
+       {Poll({{'+', shift}, {'+', a}, {'-', a}, {'+', b}, {'-', b}}), Poll({{'-', shift}})}, "AB", 2, true},
+      {"a numeric box takes each key as it would alone", 5, "",
+       {Poll({{'+', SDL_SCANCODE_1}, {'-', SDL_SCANCODE_1}, {'+', a}, {'-', a}, {'+', SDL_SCANCODE_2},
+              {'-', SDL_SCANCODE_2}})},
+       "12", 2, true},
+      {"a read-only box ignores them all", 1, "abc",
+       {Poll({{'+', back}, {'-', back}, {'+', a}, {'-', a}, {'+', del}, {'-', del}})}, "abc", 3, true},
+  };
+  EditBox* box = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunScript([&] { box = Build(c.style, c.text); }, Then({Focus(), c.polls}));
+    EXPECT_EQ(std::string(box->GetText()), c.endText);
+    EXPECT_EQ(box->caret, c.caret);
+    EXPECT_EQ(FocusedWidget == box, c.focused);
   }
 }
 

@@ -43,7 +43,7 @@ enum class Mouse { kNone, kLeftDown, kLeftUp, kRightDown, kRightUp, kLeftClick }
 struct Step {
   float x = NAN, y = NAN;
   Mouse mouse = Mouse::kNone;
-  // Pressed and let go within the step (the first is the typed character).
+  // Pressed and let go within the step, one after another.
   std::vector<SDL_Scancode> struck;
   // Pressed at the start of the step and kept down, or let go.
   std::vector<SDL_Scancode> hold, let;

@@ -56,7 +56,7 @@ TEST_F(InputDeviceTest, StruckOncePerPressHeldEveryFrame) {
   EXPECT_FALSE(input.AnyKeyPressed(InputDevice::kKeyHeld));
 }
 
-TEST_F(InputDeviceTest, TypedCharacterFollowsShiftAndCapsLock) {
+TEST_F(InputDeviceTest, KeyCharacterFollowsShiftAndCapsLock) {
   struct Case {
     SDL_Scancode key;
     bool shift, capsLock;
@@ -76,20 +76,36 @@ TEST_F(InputDeviceTest, TypedCharacterFollowsShiftAndCapsLock) {
     Poll();
     PushKey(SDL_KEYDOWN, c.key, mod);
     Poll();
-    EXPECT_EQ(input.GetTypedChar(), c.typed) << c.key << " " << c.shift << " " << c.capsLock;
+    int key = 0;
+    ASSERT_EQ(input.GetKeyPresses(&key, 1), 1);
+    EXPECT_EQ(input.GetKeyChar(key), c.typed) << c.key << " " << c.shift << " " << c.capsLock;
     PushKey(SDL_KEYUP, c.key, mod);
     PushKey(SDL_KEYUP, SDL_SCANCODE_RSHIFT, mod);
     Poll();
-    EXPECT_EQ(input.GetTypedChar(), -1);
+    EXPECT_EQ(input.GetKeyPresses(&key, 1), 0);
   }
+  EXPECT_EQ(input.GetKeyChar(DIK_F1), -1);
+  EXPECT_EQ(input.GetKeyChar(-1), -1);
 }
 
-TEST_F(InputDeviceTest, OnlyTheFirstKeyOfAPollTypes) {
+// Keys typed quicker than the polls: every key-down of the poll, in the
+// order struck, whatever releases come between them.
+TEST_F(InputDeviceTest, EveryKeyDownOfAPollComesInOrder) {
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+  Poll();
+  PushKey(SDL_KEYUP, SDL_SCANCODE_W);
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_X);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_X);
+  PushKey(SDL_KEYUP, SDL_SCANCODE_BACKSPACE);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_Y);
   Poll();
-  EXPECT_EQ(input.GetTypedChar(), 'x');
-  EXPECT_TRUE(input.IsKeyDown(DIK_Y, InputDevice::kKeyStruck));
+  int keys[InputDevice::kEventCapacity] = {};
+  const int count = input.GetKeyPresses(keys, InputDevice::kEventCapacity);
+  EXPECT_EQ(std::vector<int>(keys, keys + count), (std::vector<int>{DIK_X, DIK_BACK, DIK_BACK, DIK_Y}));
+  EXPECT_EQ(input.GetKeyPresses(keys, 2), 2) << "at most the room given";
+  EXPECT_EQ(input.GetKeyChar(keys[0]), 'x');
 }
 
 TEST_F(InputDeviceTest, MouseMovementWheelAndButtonsOfTheLastPoll) {
@@ -178,7 +194,8 @@ TEST_F(InputDeviceTest, FailedPollReadsAsNoInputUntilTheFocusReturns) {
   Poll();
   EXPECT_FALSE(input.IsKeyDown(DIK_W, InputDevice::kKeyHeld));
   EXPECT_FALSE(input.IsKeyDown(DIK_W, InputDevice::kKeyStruck));
-  EXPECT_EQ(input.GetTypedChar(), -1);
+  int key = 0;
+  EXPECT_EQ(input.GetKeyPresses(&key, 1), 0);
   EXPECT_EQ(input.GetMouseDeltaX(), 0.0f);
   PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
   Poll();
@@ -201,7 +218,9 @@ TEST(InputDeviceWithoutInit, AnswersNothing) {
   input.PollMouse();
   EXPECT_FALSE(input.IsKeyDown(DIK_A, InputDevice::kKeyHeld));
   EXPECT_FALSE(input.AnyKeyPressed(InputDevice::kKeyStruck));
-  EXPECT_EQ(input.GetTypedChar(), -1);
+  int key = 0;
+  EXPECT_EQ(input.GetKeyPresses(&key, 1), 0);
+  EXPECT_EQ(input.GetKeyChar(DIK_A), -1);
   EXPECT_EQ(input.GetMouseDeltaX(), 0.0f);
   EXPECT_EQ(input.GetMouseDeltaY(), 0.0f);
   EXPECT_EQ(input.GetMouseWheel(), 0.0f);
