@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <cmath>
 
+D3DXVECTOR3 BoxCorner(const BoundingBox& box, int corner) {
+  return D3DXVECTOR3((corner & 1) ? box.maxX : box.minX, (corner & 2) ? box.maxY : box.minY,
+                     (corner & 4) ? box.maxZ : box.minZ);
+}
+
 void TransformBoundingBox(BoundingBox& out, const BoundingBox& box, const D3DXMATRIX& matrix) {
   BoundingBox result = {-INFINITY, INFINITY, -INFINITY, INFINITY, -INFINITY, INFINITY};
   for (int corner = 0; corner < 8; ++corner) {
-    const D3DXVECTOR3 p((corner & 1) ? box.maxX : box.minX, (corner & 2) ? box.maxY : box.minY,
-                        (corner & 4) ? box.maxZ : box.minZ);
+    const D3DXVECTOR3 p = BoxCorner(box, corner);
     D3DXVECTOR4 q;
     D3DXVec3Transform(&q, &p, &matrix);
     result.maxX = std::max(result.maxX, q.x);

@@ -12,6 +12,8 @@ class RenderDevice;
 const float DegreesToRadiansFactor = 0.017453292f;
 const float RadiansToDegreesFactor = 57.29578f;
 
+// Corner 0..7 of the box: bit 0 picks the maximum x, bit 1 y, bit 2 z.
+D3DXVECTOR3 BoxCorner(const BoundingBox& box, int corner);
 // The eight corners of the box times the matrix; out holds their extents.
 void TransformBoundingBox(BoundingBox& out, const BoundingBox& box, const D3DXMATRIX& matrix);
 // The cubic through four points in a row: t = 1 gives points[0], t = 0 gives points[3].
@@ -45,6 +47,8 @@ void CubeFaceViewMatrix(D3DXMATRIX& out, int face, const D3DXVECTOR3& eye);
 void ExtractFrustumPlanes(const D3DXMATRIX& viewProjection, D3DXPLANE* planes);
 // False when all eight corners lie outside one plane.
 bool IsBoxInFrustum(const D3DXVECTOR3* corners, const D3DXPLANE* planes);
+// IsBoxInFrustum for the box's corners times the matrix.
+bool IsPlacedBoxInFrustum(const BoundingBox& box, const D3DXMATRIX& matrix, const D3DXPLANE* planes);
 
 // Either face of the triangle; the distance along the direction may be
 // negative for a triangle behind the origin.

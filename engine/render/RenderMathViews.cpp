@@ -76,6 +76,15 @@ bool IsBoxInFrustum(const D3DXVECTOR3* corners, const D3DXPLANE* planes) {
   return true;
 }
 
+bool IsPlacedBoxInFrustum(const BoundingBox& box, const D3DXMATRIX& matrix, const D3DXPLANE* planes) {
+  D3DXVECTOR3 corners[8];
+  for (int corner = 0; corner < 8; ++corner) {
+    const D3DXVECTOR3 local = BoxCorner(box, corner);
+    D3DXVec3TransformCoord(&corners[corner], &local, &matrix);
+  }
+  return IsBoxInFrustum(corners, planes);
+}
+
 float ViewDepthScale(float x, float y, float z, const RenderDevice& device) {
   D3DXMATRIX view, projection;
   device.GetViewMatrix(view);

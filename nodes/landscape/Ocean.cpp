@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -81,6 +82,20 @@ void SetFile(FileParam& file, const char* name, const char* folder) {
   snprintf(file.folder, sizeof file.folder, "%s", folder);
 }
 
+// The box around the vertices' positions.
+BoundingBox VertexBounds(const MeshVertex* vertices, int count) {
+  BoundingBox box = {-INFINITY, INFINITY, -INFINITY, INFINITY, -INFINITY, INFINITY};
+  for (int i = 0; i < count; ++i) {
+    box.maxX = std::max(box.maxX, vertices[i].x);
+    box.minX = std::min(box.minX, vertices[i].x);
+    box.maxY = std::max(box.maxY, vertices[i].y);
+    box.minY = std::min(box.minY, vertices[i].y);
+    box.maxZ = std::max(box.maxZ, vertices[i].z);
+    box.minZ = std::min(box.minZ, vertices[i].z);
+  }
+  return box;
+}
+
 }  // namespace
 
 NodeTypeDesc* Ocean::Descriptor() { return &type; }
@@ -130,6 +145,8 @@ void Ocean::Update(float dt, int code) {
   MeshVertex* vertices = static_cast<MeshVertex*>(g_BufferManager.LockVertexBuffer(vertexBuffer));
   if (!vertices) return;
   FillVertices(vertices);
+  patchBounds = VertexBounds(vertices, PatchVertices);
+  patchBoundsKnown = true;
   g_BufferManager.UnlockVertexBuffer(vertexBuffer);
 }
 

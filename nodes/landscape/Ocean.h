@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/BoundingBox.h"
 #include "engine/render/Color4.h"
 #include "engine/render/MeshVertex.h"
 #include "engine/render/TextureHandle.h"
@@ -119,6 +120,10 @@ class Ocean : public SceneNode {
   void FillVertices(MeshVertex* vertices) const;
   // Uniform scaling by scale with the translation of one patch.
   D3DXMATRIX PatchPlace(float px, float pz, float originX, float originZ) const;
+  // Whether any of the patch at `place` can reach the view bounded by the
+  // planes: a patch wholly outside them would draw no pixel and is skipped.
+  // Before the first vertices are written every patch counts as in view.
+  bool PatchInView(const D3DXMATRIX& place, const D3DXPLANE* planes) const;
   // The copy's own generator, buffers and target stay; the rest is copied.
   void CopyFrom(const Ocean& source);
   void CopySimulation(const Ocean& source);
@@ -151,6 +156,9 @@ class Ocean : public SceneNode {
   int vertexCount = PatchVertices;
   int vertexBuffer = -1;
   int indexBuffer = -1;
+  // The box around the patch's vertices as last written.
+  bool patchBoundsKnown = false;
+  BoundingBox patchBounds = {0, 0, 0, 0, 0, 0};
   Ramp ramps[RampCount];
   float savedWaterAlpha = 1.0f;
   float savedEnvAlpha = 1.0f;

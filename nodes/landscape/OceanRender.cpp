@@ -1,12 +1,13 @@
 // The ocean's drawing: the vertices written from the wave grid, the
-// reflection, and the 14 x 14 patches around the eye, shaded by the effect
-// "Ocean" or, without vertex shader 2.0, with the foam through the
-// fixed-function stages.
+// reflection, and those of the 14 x 14 patches around the eye that reach
+// the view, shaded by the effect "Ocean" or, without vertex shader 2.0, with
+// the foam through the fixed-function stages.
 #include <cmath>
 
 #include "engine/assets/EffectManager.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
 #include "nodes/landscape/Ocean.h"
 #include "nodes/landscape/WaterSun.h"
@@ -57,6 +58,10 @@ void Ocean::FillVertices(MeshVertex* vertices) const {
   }
 }
 
+bool Ocean::PatchInView(const D3DXMATRIX& place, const D3DXPLANE* planes) const {
+  return !patchBoundsKnown || IsPlacedBoxInFrustum(patchBounds, place, planes);
+}
+
 D3DXMATRIX Ocean::PatchPlace(float px, float pz, float originX, float originZ) const {
   D3DXMATRIX place;
   D3DXMatrixScaling(&place, scale, scale, scale);
@@ -72,6 +77,8 @@ void Ocean::RenderShaded(float originX, float originZ) {
   D3DXMATRIX view, projection;
   g_RenderDevice.GetViewMatrix(view);
   g_RenderDevice.GetProjectionMatrix(projection);
+  D3DXPLANE planes[6];
+  ExtractFrustumPlanes(view * projection, planes);
   float sun[3];
   WaterSun::Direction(WaterSun::OceanHeading, sun);
   g_EffectManager.SetVector(effect, "view_position",
@@ -96,6 +103,7 @@ void Ocean::RenderShaded(float originX, float originZ) {
       for (int z = 0; z < PatchesPerSide; ++z) {
         const D3DXMATRIX place =
             PatchPlace(kFirstPatch + PatchSize * x, kFirstPatch + PatchSize * z, originX, originZ);
+        if (!PatchInView(place, planes)) continue;
         g_EffectManager.SetMatrix(effect, "view_proj_matrix", place * view * projection);
         g_EffectManager.SetMatrix(effect, "loc_matrix", place);
         g_EffectManager.SetMatrix(effect, "mView", view);
@@ -113,10 +121,17 @@ void Ocean::RenderFixedFunction(float originX, float originZ) {
   g_TextureManager.SetTexture(0, foamTexture);
   g_BufferManager.SetVertexBuffer(0, vertexBuffer);
   g_BufferManager.SetIndices(indexBuffer);
+  D3DXMATRIX view, projection;
+  g_RenderDevice.GetViewMatrix(view);
+  g_RenderDevice.GetProjectionMatrix(projection);
+  D3DXPLANE planes[6];
+  ExtractFrustumPlanes(view * projection, planes);
   for (int x = 0; x < PatchesPerSide; ++x) {
     for (int z = 0; z < PatchesPerSide; ++z) {
-      g_RenderDevice.SetWorldMatrix(
-          PatchPlace(kFirstPatch + PatchSize * x, kFirstPatch + PatchSize * z, originX, originZ));
+      const D3DXMATRIX place =
+          PatchPlace(kFirstPatch + PatchSize * x, kFirstPatch + PatchSize * z, originX, originZ);
+      if (!PatchInView(place, planes)) continue;
+      g_RenderDevice.SetWorldMatrix(place);
       g_RenderDevice.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, vertexCount, 0, primitiveCount);
     }
   }

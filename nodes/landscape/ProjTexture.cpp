@@ -12,6 +12,7 @@
 #include "engine/files/XmlValues.h"
 #include "engine/render/BufferManager.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderMath.h"
 #include "engine/render/TextureManager.h"
 #include "gui/GuiRoot.h"
 #include "nodes/landscape/Ocean.h"
@@ -144,10 +145,13 @@ void ProjTexture::Render(float dt, int level) {
   D3DXMATRIX view, projection;
   g_RenderDevice.GetViewMatrix(view);
   g_RenderDevice.GetProjectionMatrix(projection);
+  D3DXPLANE planes[6];
+  ExtractFrustumPlanes(view * projection, planes);
   while (g_EffectManager.BeginPass(effect)) {
     for (float px : kPatches) {
       for (float pz : kPatches) {
         const D3DXMATRIX place = ocean->PatchPlace(px, pz, kOriginPatch, kOriginPatch);
+        if (!ocean->PatchInView(place, planes)) continue;
         g_EffectManager.SetMatrix(effect, "view_proj_matrix", place * view * projection);
         g_EffectManager.SetMatrix(effect, "loc_matrix", place);
         g_EffectManager.CommitChanges(effect);

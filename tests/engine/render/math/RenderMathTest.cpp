@@ -245,6 +245,37 @@ TEST(RenderMath, IsBoxInFrustumNeedsAllCornersOutsideOnePlane) {
   }
 }
 
+// A box given in its own units and placed by a scaling and a translation,
+// as the sea's patches are: the placed corners decide.
+TEST(RenderMath, IsPlacedBoxInFrustumTestsThePlacedCorners) {
+  D3DXMATRIX projection;
+  D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 2, 1.0f, 1.0f, 100.0f);
+  D3DXPLANE planes[6];
+  ExtractFrustumPlanes(LookAt({0, 0, -10}, {0, 0, 0}, {0, 1, 0}) * projection, planes);
+  const BoundingBox unit = {1, 0, 0.5f, -0.5f, 1, 0};
+  struct Case {
+    const char* name;
+    float scale;
+    D3DXVECTOR3 at;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"at the centre", 1, {0, 0, 0}, true},
+      {"moved right out of the view", 1, {20, 0, 0}, false},
+      {"scaled from behind the eye into the view", 40, {-20, 0, -30}, true},
+      {"behind the eye", 5, {-2, 0, -30}, false},
+      {"beyond the far plane", 10, {0, 0, 100}, false},
+  };
+  for (const Case& c : cases) {
+    D3DXMATRIX place;
+    D3DXMatrixScaling(&place, c.scale, c.scale, c.scale);
+    place._41 = c.at.x;
+    place._42 = c.at.y;
+    place._43 = c.at.z;
+    EXPECT_EQ(IsPlacedBoxInFrustum(unit, place, planes), c.visible) << c.name;
+  }
+}
+
 TEST(RenderMath, IntersectRayTriangle) {
   const D3DXVECTOR3 a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
   struct Case {
