@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/render/RenderMath.h"
 #include "gui/GuiRoot.h"
 #include "scene/NodeGfx.h"
+#include "scene/NodePanel.h"
 #include "scene/SceneManager.h"
 
 namespace {
@@ -14,6 +14,8 @@ namespace {
 // Edit-box styles.
 const int kReadOnly = 1, kSignedFloat = 2, kUnsignedFloat = 4;
 const float kDegreesToRadians = 0.017453292f;
+// The fields show "%4.2f".
+const int kFieldDecimals = 2;
 
 // The fields of one dialog: absolute x, y, z, then offsets x, y, z.
 struct DialogFields {
@@ -40,7 +42,7 @@ float ReadField(const char* id, float otherwise = 0) {
 }
 
 void FormatField(char (&text)[32], float value) {
-  snprintf(text, sizeof text, "%4.2f", static_cast<double>(value));
+  snprintf(text, sizeof text, "%4.*f", kFieldDecimals, static_cast<double>(value));
 }
 
 void WriteField(const char* id, float value) {
@@ -52,9 +54,8 @@ void WriteField(const char* id, float value) {
 // An absolute field read every frame: one that still shows `current` as the
 // dialog wrote it leaves the value unrounded.
 float ReadEditedField(const char* id, float current, float otherwise) {
-  char shown[32];
-  FormatField(shown, current);
-  return strcmp(g_GuiRoot.GetTextById(id), shown) == 0 ? current : ReadField(id, otherwise);
+  ReadEditedNumber(id, current, otherwise, kFieldDecimals);
+  return current;
 }
 
 void ShowValues(const DialogFields& dialog, const D3DXVECTOR3& values) {

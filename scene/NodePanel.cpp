@@ -13,8 +13,10 @@ constexpr int ClickEvent = 2;
 constexpr int EnterEvent = 5;
 constexpr float RoundOffSpare = 0.001f;
 
-void FormatPanelNumber(char (&text)[32], float value) {
-  snprintf(text, sizeof text, "%4.3f", static_cast<double>(value));
+constexpr int PanelDecimals = 3;
+
+void FormatPanelNumber(char (&text)[32], float value, int decimals = PanelDecimals) {
+  snprintf(text, sizeof text, "%4.*f", decimals, static_cast<double>(value));
 }
 
 }  // namespace
@@ -29,9 +31,9 @@ void ShowPanelNumber(const char* widgetId, float value) {
   g_GuiRoot.SetTextById(widgetId, text);
 }
 
-void ReadEditedNumber(const char* widgetId, float& value, float otherwise) {
+void ReadEditedNumber(const char* widgetId, float& value, float otherwise, int decimals) {
   char shown[32];
-  FormatPanelNumber(shown, value);
+  FormatPanelNumber(shown, value, decimals);
   const char* text = g_GuiRoot.GetTextById(widgetId);
   if (strcmp(text, shown) == 0) return;
   float typed = 0;

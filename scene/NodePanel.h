@@ -18,8 +18,9 @@ bool IsPanelPressed(const char* widgetId);
 void ShowPanelNumber(const char* widgetId, float value);
 // The field's number into `value` ("%f"; `otherwise` when the text does not
 // start with one or names no finite number, "inf" or "nan"), unless the field still shows `value` as
-// ShowPanelNumber writes it: a field the user has not edited leaves every digit of the value alone.
-void ReadEditedNumber(const char* widgetId, float& value, float otherwise = 0);
+// written with `decimals` places ("%4.3f" by ShowPanelNumber): a field the user has not edited leaves
+// every digit of the value alone.
+void ReadEditedNumber(const char* widgetId, float& value, float otherwise = 0, int decimals = 3);
 
 // The position of a slider that shows `steps`: truncated, with a thousandth
 // of a step to spare, so a value the slider set (v x 0.05 + 0.1, v x 0.01
