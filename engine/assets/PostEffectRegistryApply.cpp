@@ -31,6 +31,9 @@ void PostEffectRegistry::Apply() {
   for (int i = 0; i < chainCount; ++i) {
     if (!chains[i].enabled) continue;
     current = i;
+    // A later chain starts from the screen as the chain before it left it;
+    // after the frame's last chain nothing reads that copy.
+    if (!first) g_TextureManager.CopyBackBuffer(targets[FirstInput].index);
     RunChain(chains[i], first);
     first = false;
   }
@@ -63,7 +66,6 @@ void PostEffectRegistry::RunChain(PostEffect& chain, bool firstThisFrame) {
   // screen comes back all the same, so the rest of the frame lands on it.
   if (walk.pushed) ReturnToScreen(walk);
   if (strcasecmp(chain.name, "DOF") == 0) DrawDepthSlices(effect, walk);
-  g_TextureManager.CopyBackBuffer(targets[FirstInput].index);
   TextureHandle none;
   g_TextureManager.SetTexture(0, none);
   g_TextureManager.SetTexture(1, none);
