@@ -41,8 +41,10 @@ void PostEffectRegistry::Apply() {
 
 void PostEffectRegistry::RunChain(PostEffect& chain, bool firstThisFrame) {
   g_BufferManager.SetVertexBuffer(0, screenQuad);
-  if (firstThisFrame) g_TextureManager.StretchRect(targets[SceneTarget].index, targets[FirstInput].index);
-  PassWalk walk = {FirstInput, FullPing, false, 0, 1.0f / FullWidth, 1.0f / FullHeight, false};
+  // The frame's first chain reads the frame's copy of the screen as it is
+  // (no pass writes it), the others the screen as the chain before left it.
+  const int source = firstThisFrame ? SceneTarget : FirstInput;
+  PassWalk walk = {source, FullPing, false, 0, 1.0f / FullWidth, 1.0f / FullHeight, false};
   if (chain.passCount > 1) {
     // Without a place to keep the screen the chain could not come back to it.
     if (g_TextureManager.PushRenderTarget() != 0) return;
