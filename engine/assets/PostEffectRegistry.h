@@ -25,7 +25,7 @@ class PostEffectRegistry final : public PostStage {
 
   // The render targets, by their place in `targets`.
   enum Target {
-    FirstInput = 0,   // the image the first chain of a frame reads
+    FirstInput = 0,   // the image a chain after the frame's first one reads
     SceneTarget = 1,  // this frame's copy of the back buffer
     FullPing = 2,
     FullPong = 3,

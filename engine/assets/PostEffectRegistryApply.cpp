@@ -31,6 +31,9 @@ void PostEffectRegistry::Apply() {
   for (int i = 0; i < chainCount; ++i) {
     if (!chains[i].enabled) continue;
     current = i;
+    // A later chain starts from the screen as the chain before it left it;
+    // after the frame's last chain nothing reads that copy.
+    if (!first) g_TextureManager.CopyBackBuffer(targets[FirstInput].index);
     RunChain(chains[i], first);
     first = false;
   }
@@ -38,8 +41,10 @@ void PostEffectRegistry::Apply() {
 
 void PostEffectRegistry::RunChain(PostEffect& chain, bool firstThisFrame) {
   g_BufferManager.SetVertexBuffer(0, screenQuad);
-  if (firstThisFrame) g_TextureManager.StretchRect(targets[SceneTarget].index, targets[FirstInput].index);
-  PassWalk walk = {FirstInput, FullPing, false, 0, 1.0f / FullWidth, 1.0f / FullHeight, false};
+  // The frame's first chain reads the frame's copy of the screen as it is
+  // (no pass writes it), the others the screen as the chain before left it.
+  const int source = firstThisFrame ? SceneTarget : FirstInput;
+  PassWalk walk = {source, FullPing, false, 0, 1.0f / FullWidth, 1.0f / FullHeight, false};
   if (chain.passCount > 1) {
     // Without a place to keep the screen the chain could not come back to it.
     if (g_TextureManager.PushRenderTarget() != 0) return;
@@ -63,7 +68,6 @@ void PostEffectRegistry::RunChain(PostEffect& chain, bool firstThisFrame) {
   // screen comes back all the same, so the rest of the frame lands on it.
   if (walk.pushed) ReturnToScreen(walk);
   if (strcasecmp(chain.name, "DOF") == 0) DrawDepthSlices(effect, walk);
-  g_TextureManager.CopyBackBuffer(targets[FirstInput].index);
   TextureHandle none;
   g_TextureManager.SetTexture(0, none);
   g_TextureManager.SetTexture(1, none);

@@ -35,14 +35,16 @@ pixelshader DofPS %{
   layout(location = 0) in vec2 uv;
   out vec4 color;
 
-  vec2 Texel(float x, float y) { return vec2(x * fTexelSizeX, y * fTexelSizeY); }
-
   void main() {
 #if BLUR
-    // A 5 x 5 box of bilinear taps two texels apart: a wide, soft blur.
+    // A 5 x 5 box of bilinear taps two texels apart: a wide, soft blur. The
+    // source always has the texel size fTexelSizeX and fTexelSizeY give, so
+    // the taps are whole-texel offsets from one place, which the driver then
+    // works out once rather than once a tap.
     vec3 sum = vec3(0.0);
-    for (int y = -2; y <= 2; y++)
-      for (int x = -2; x <= 2; x++) sum += texture(Source, uv + Texel(float(x) * 2.0, float(y) * 2.0)).rgb;
+#define TAP(x, y) sum += textureOffset(Source, uv, ivec2(x, y)).rgb;
+#define ROW(y) TAP(-4, y) TAP(-2, y) TAP(0, y) TAP(2, y) TAP(4, y)
+    ROW(-4) ROW(-2) ROW(0) ROW(2) ROW(4)
     color = vec4(sum / 25.0, 1.0);
 #else
     color = vec4(texture(Source, uv).rgb, clamp(alpha * fPower, 0.0, 1.0));
