@@ -13,13 +13,30 @@ export XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" TMPDIR="$root
 export TESSARY_TEST_ROOT="$root"
 cd "$root/work" || exit 1
 case " $* " in *" --gtest_list_tests "*) xvfb=0 ;; esac
-if [ $xvfb -eq 1 ]; then
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
+# Starts a private X server and waits until a client gets an answer from it.
+# A server that named its display but does not answer (seen once under the
+# suite's parallel load) is replaced.
+start_server() {
+  rm -f "$root/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>>"$root/xvfb.log" &
   server=$!
   tries=0
   while [ ! -s "$root/display" ] && [ $tries -lt 200 ]; do sleep 0.05; tries=$((tries + 1)); done
-  [ -s "$root/display" ] || { cat "$root/xvfb.log" >&2; exit 1; }
+  [ -s "$root/display" ] || { kill "$server" 2>/dev/null; server=""; return 1; }
   DISPLAY=":$(cat "$root/display")"
   export DISPLAY
+  tries=0
+  until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ $tries -lt 100 ] || { kill "$server" 2>/dev/null; server=""; return 1; }
+    sleep 0.05
+  done
+}
+if [ $xvfb -eq 1 ]; then
+  attempt=0
+  until start_server; do
+    attempt=$((attempt + 1))
+    [ $attempt -lt 3 ] || { echo "isolate.sh: no private X server answered" >&2; cat "$root/xvfb.log" >&2; exit 1; }
+  done
 fi
 "$@"

@@ -25,7 +25,9 @@ namespace {
 
 using std::chrono::milliseconds;
 
-const milliseconds kStartLimit(90000), kEndLimit(2000);
+// Ending waits for the frame under way, which under the sanitizer on a machine
+// loaded by the parallel suite has taken more than two seconds.
+const milliseconds kStartLimit(90000), kEndLimit(10000);
 
 // Every file under the per-user folder (registry values, password hashes)
 // with its bytes, to show that nothing was written.
