@@ -1,7 +1,6 @@
 #include "editor/TransformDialogs.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/render/RenderMath.h"
 #include "gui/GuiRoot.h"
@@ -36,20 +35,7 @@ const int kScaleStyles[3][6] = {
     {kUnsignedFloat, kUnsignedFloat, kUnsignedFloat, kSignedFloat, kSignedFloat, kSignedFloat},
 };
 
-float ReadField(const char* id, float otherwise = 0) {
-  float value;
-  return sscanf(g_GuiRoot.GetTextById(id), "%f", &value) == 1 ? value : otherwise;
-}
-
-void FormatField(char (&text)[32], float value) {
-  snprintf(text, sizeof text, "%4.*f", kFieldDecimals, static_cast<double>(value));
-}
-
-void WriteField(const char* id, float value) {
-  char text[32];
-  FormatField(text, value);
-  g_GuiRoot.SetTextById(id, text);
-}
+void WriteField(const char* id, float value) { ShowPanelNumber(id, value, kFieldDecimals); }
 
 // An absolute field read every frame: one that still shows `current` as the
 // dialog wrote it leaves the value unrounded.
@@ -66,7 +52,8 @@ void ShowValues(const DialogFields& dialog, const D3DXVECTOR3& values) {
 }
 
 D3DXVECTOR3 ReadOffsets(const DialogFields& dialog) {
-  return D3DXVECTOR3(ReadField(dialog.fields[3]), ReadField(dialog.fields[4]), ReadField(dialog.fields[5]));
+  return D3DXVECTOR3(ReadPanelNumber(dialog.fields[3]), ReadPanelNumber(dialog.fields[4]),
+                     ReadPanelNumber(dialog.fields[5]));
 }
 
 void Open(const DialogFields& dialog) {
@@ -120,8 +107,8 @@ void ApplyRotateOffsets(SceneManager& scene) {
 }
 
 void ApplyRotateAngles(SceneManager& scene) {
-  const D3DXVECTOR3 angles(ReadField(kRotate.fields[0]), ReadField(kRotate.fields[1]),
-                           ReadField(kRotate.fields[2]));
+  const D3DXVECTOR3 angles(ReadPanelNumber(kRotate.fields[0]), ReadPanelNumber(kRotate.fields[1]),
+                           ReadPanelNumber(kRotate.fields[2]));
   D3DXMATRIX x, y, z;
   D3DXMatrixRotationX(&x, -angles.x * kDegreesToRadians);
   D3DXMatrixRotationY(&y, -angles.y * kDegreesToRadians);

@@ -25,19 +25,23 @@ bool IsPanelPressed(const char* widgetId) {
   return g_GuiRoot.IsEvent(widgetId, ClickEvent) || g_GuiRoot.IsEvent(widgetId, EnterEvent);
 }
 
-void ShowPanelNumber(const char* widgetId, float value) {
+void ShowPanelNumber(const char* widgetId, float value, int decimals) {
   char text[32];
-  FormatPanelNumber(text, value);
+  FormatPanelNumber(text, value, decimals);
   g_GuiRoot.SetTextById(widgetId, text);
+}
+
+float ReadPanelNumber(const char* widgetId, float otherwise) {
+  float typed = 0;
+  return sscanf(g_GuiRoot.GetTextById(widgetId), "%f", &typed) == 1 && std::isfinite(typed) ? typed
+                                                                                            : otherwise;
 }
 
 void ReadEditedNumber(const char* widgetId, float& value, float otherwise, int decimals) {
   char shown[32];
   FormatPanelNumber(shown, value, decimals);
-  const char* text = g_GuiRoot.GetTextById(widgetId);
-  if (strcmp(text, shown) == 0) return;
-  float typed = 0;
-  value = sscanf(text, "%f", &typed) == 1 && std::isfinite(typed) ? typed : otherwise;
+  if (strcmp(g_GuiRoot.GetTextById(widgetId), shown) == 0) return;
+  value = ReadPanelNumber(widgetId, otherwise);
 }
 
 int SliderPosition(float steps) { return TruncateToInteger(steps + RoundOffSpare); }

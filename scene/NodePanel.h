@@ -14,11 +14,13 @@ constexpr const char* NodePanelParentId = "IDNE_Panel";
 // this input step.
 bool IsPanelPressed(const char* widgetId);
 
-// The number as "%4.3f".
-void ShowPanelNumber(const char* widgetId, float value);
-// The field's number into `value` ("%f"; `otherwise` when the text does not
-// start with one or names no finite number, "inf" or "nan"), unless the field still shows `value` as
-// written with `decimals` places ("%4.3f" by ShowPanelNumber): a field the user has not edited leaves
+// The number as "%4.3f", or with `decimals` places.
+void ShowPanelNumber(const char* widgetId, float value, int decimals = 3);
+// The field's number ("%f"; `otherwise` when the text does not start with
+// one or names no finite number, "inf" or "nan").
+float ReadPanelNumber(const char* widgetId, float otherwise = 0);
+// The field's number into `value`, as ReadPanelNumber reads it, unless the field still shows `value` as
+// written with `decimals` places (as ShowPanelNumber writes it): a field the user has not edited leaves
 // every digit of the value alone.
 void ReadEditedNumber(const char* widgetId, float& value, float otherwise = 0, int decimals = 3);
 

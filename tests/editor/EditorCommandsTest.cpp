@@ -500,6 +500,34 @@ TEST_F(EditorCommandsTest, TheRotateDialogRoundTrips) {
   EXPECT_TRUE(NearlyEqual(scene.gizmo.Rotation, before));
 }
 
+// An offset or angle naming no finite number ("inf", "nan", or one too large
+// for a float) reads as 0, like one naming no number at all: it never moves
+// or turns the node out of every finite place.
+TEST_F(EditorCommandsTest, OffsetsAndAnglesNamingNoFiniteNumberReadAsZero) {
+  SceneNode* probe = Add("Probe", "probe");
+  probe->SetPosition(1, 2, 3);
+  scene.Select(probe, nullptr);
+  Report("IDCP_Move", kRightRelease);
+  Type("IDNDM_oX", "inf");
+  Type("IDNDM_oY", "nan");
+  Type("IDNDM_oZ", "-1e39");
+  Report("IDNDM_oX", kEnter);
+  EXPECT_EQ(scene.gizmo.Position, D3DXVECTOR3(1, 2, 3));
+  Press("IDNDM_Cancel");
+  scene.gizmo.SetMode(1);
+  Report("IDCP_Rotate", kRightRelease);
+  Type("IDNDR_pX", "nan");
+  Type("IDNDR_pY", "inf");
+  Type("IDNDR_pZ", "45");
+  Report("IDNDR_pZ", kEnter);
+  D3DXMATRIX expected;
+  EulerAnglesToMatrix(expected, 0, 0, 45, 5);
+  EXPECT_TRUE(NearlyEqual(scene.gizmo.Rotation, expected));
+  Type("IDNDR_oX", "1e39");
+  Report("IDNDR_oX", kEnter);
+  EXPECT_TRUE(NearlyEqual(scene.gizmo.Rotation, expected));
+}
+
 // The mode buttons and Ctrl shortcuts; F11 opens the mode's dialog only
 // while the gizmo is on, and no key acts while an edit box has the focus.
 TEST_F(EditorCommandsTest, ModesTogglesAndShortcuts) {
