@@ -81,7 +81,10 @@ TEST(SilentExportEndToEnd, WithoutAnAudioDeviceTheDemoExportsWithItsSounds) {
   unsigned long chooser = 0;
   ASSERT_TRUE(
       test::WaitFor([&] { return (chooser = test::FindTopLevelWindow(kChooserTitle)) != 0; }, kStartLimit));
-  EXPECT_EQ(TransientFor(chooser), window);
+  // The chooser is found by its title, which it has from the moment it is
+  // realized, a moment before its owner is set.
+  EXPECT_TRUE(test::WaitFor([&] { return TransientFor(chooser) == window; }, kStartLimit))
+      << "the chooser's owner is " << TransientFor(chooser) << ", not " << window;
   // Typed as a person types a path; the chooser checks it before it answers.
   std::this_thread::sleep_for(milliseconds(1000));
   ASSERT_TRUE(Xdotool("windowfocus --sync " + std::to_string(chooser)));
