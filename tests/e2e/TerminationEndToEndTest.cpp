@@ -67,16 +67,19 @@ std::function<bool()> Shows(const char* title) {
   };
 }
 
-// Ready once the window's pictures change between two looks: the show's
-// frames, not the loading screen that stands still while the show loads.
+// Ready once the window's pictures have changed between looks three times:
+// the show's frames, not the loading screen that stands still while the show
+// loads. The loading screen is presented twice, and the first can show in a
+// corner of the window the size it had before it was resized: one change.
 std::function<bool()> PlaysFrames(const char* title) {
   auto last = std::make_shared<test::WindowPixels>();
-  return [title, last] {
+  auto changes = std::make_shared<int>(0);
+  return [title, last, changes] {
     unsigned long window = test::FindTopLevelWindow(title);
     test::WindowPixels now = window ? test::GrabWindowPixels(window) : test::WindowPixels();
-    bool changed = Lit(now) && Lit(*last) && now.argb != last->argb;
+    if (Lit(now) && Lit(*last) && now.argb != last->argb) ++*changes;
     *last = std::move(now);
-    return changed;
+    return *changes >= 3;
   };
 }
 

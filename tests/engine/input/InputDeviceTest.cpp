@@ -175,7 +175,8 @@ TEST_F(InputDeviceTest, ThePressesOfAPollComeWithTheTimesTheyArrived) {
     Poll();
     uint32_t times[InputDevice::kEventCapacity] = {};
     const int count = input.GetMouseButtonPresses(0, times, InputDevice::kEventCapacity);
-    EXPECT_EQ(std::vector<uint32_t>(times, times + count), c.leftPresses);
+    ASSERT_EQ(count, static_cast<int>(c.leftPresses.size()));
+    for (int i = 0; i < count; ++i) EXPECT_PRED2(test::KeptAsPushedAt, times[i], c.leftPresses[i]) << i;
     EXPECT_EQ(input.GetMouseButtonPresses(1, times, InputDevice::kEventCapacity), c.rightPresses);
     EXPECT_EQ(input.GetMouseButtonPresses(4, times, InputDevice::kEventCapacity), 0);
   }

@@ -3,6 +3,7 @@
 
 #include "platform/dinput/DInput.h"
 #include "platform/dinput/KeyMap.h"
+#include "tests/support/KeyEvents.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST_F(DInputTest, BufferedMouseKeepsItsButtonsWithTheirTimes) {
   for (DWORD i = 0; i < count; ++i) {
     EXPECT_EQ(events[i].dwOfs, expected[i].offset) << i;
     EXPECT_EQ(events[i].dwData & 0x80, expected[i].data) << i;
-    EXPECT_EQ(events[i].dwTimeStamp, expected[i].time) << i;
+    EXPECT_PRED2(test::KeptAsPushedAt, events[i].dwTimeStamp, expected[i].time) << i;
   }
 }
 
