@@ -19,6 +19,11 @@ void FormatPanelNumber(char (&text)[32], float value, int decimals = PanelDecima
   snprintf(text, sizeof text, "%4.*f", decimals, static_cast<double>(value));
 }
 
+float NumberIn(const char* text, float otherwise) {
+  float typed = 0;
+  return sscanf(text, "%f", &typed) == 1 && std::isfinite(typed) ? typed : otherwise;
+}
+
 }  // namespace
 
 bool IsPanelPressed(const char* widgetId) {
@@ -32,16 +37,14 @@ void ShowPanelNumber(const char* widgetId, float value, int decimals) {
 }
 
 float ReadPanelNumber(const char* widgetId, float otherwise) {
-  float typed = 0;
-  return sscanf(g_GuiRoot.GetTextById(widgetId), "%f", &typed) == 1 && std::isfinite(typed) ? typed
-                                                                                            : otherwise;
+  return NumberIn(g_GuiRoot.GetTextById(widgetId), otherwise);
 }
 
 void ReadEditedNumber(const char* widgetId, float& value, float otherwise, int decimals) {
   char shown[32];
   FormatPanelNumber(shown, value, decimals);
-  if (strcmp(g_GuiRoot.GetTextById(widgetId), shown) == 0) return;
-  value = ReadPanelNumber(widgetId, otherwise);
+  const char* text = g_GuiRoot.GetTextById(widgetId);
+  if (strcmp(text, shown) != 0) value = NumberIn(text, otherwise);
 }
 
 int SliderPosition(float steps) { return TruncateToInteger(steps + RoundOffSpare); }
