@@ -197,12 +197,8 @@ void ProjTexture::OnPanelEvent() {
     FillPanel();
   }
   if (IsPanelPressed(kSecondLayerBox)) use_secondLayer = !use_secondLayer;
-  if (g_GuiRoot.IsEvent(kTileBox, kEventEnter)) {
-    // 1 unless the box holds a finite number.
-    float tile = 1.0f;
-    if (sscanf(g_GuiRoot.GetTextById(kTileBox), "%f", &tile) != 1 || !std::isfinite(tile)) tile = 1.0f;
-    sec_layer_tile = tile;
-  }
+  // 1 unless the box holds a finite number.
+  if (g_GuiRoot.IsEvent(kTileBox, kEventEnter)) sec_layer_tile = ReadPanelNumber(kTileBox, 1.0f);
 }
 
 void ProjTexture::OpenPanel(int show) {
