@@ -299,13 +299,15 @@ void Grass::FollowGrid(GrassLayer& layer) const {
   layer.densityNumZ = terrain->NumZ;
 }
 
-// Each layer keeps its buffer handle, recreated in place by the next build.
+// Each layer keeps its buffer handle, recreated in place by the next build,
+// and gives back what its old chunk held before the build takes its share.
 void Grass::RebuildAll() {
   Terrain* terrain = GetTerrain();
   if (!terrain) return;
   for (GrassLayer& layer : layers) {
     FollowGrid(layer);
     const int buffer = layer.chunks.empty() ? -1 : layer.chunks[0].vertexBuffer;
+    SceneBudget::GroundVertices().Give(HeldVertices(layer));
     layer.chunks.clear();
     GrassLayer::Chunk chunk;
     chunk.columns = terrain->NumX - 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,40 @@ TEST_F(TerrainExtensionsTest, GrassBuildsFourTrianglesATuft) {
   copy->DeleteSelectedLayer();
   EXPECT_EQ(2u, grass->layers.size());
   EXPECT_NE(grass->layers[1].chunks[0].vertexBuffer, copy->layers[0].chunks[0].vertexBuffer);
+}
+
+// Adding or deleting a layer rebuilds the others: each gives back what it
+// held before it takes again, so the scene's bound counts what is built now
+// and all of it comes back when the grass goes away.
+TEST_F(TerrainExtensionsTest, RebuiltGrassLayersGiveBackWhatTheyHeld) {
+  SceneBudget& budget = SceneBudget::GroundVertices();
+  const size_t before = budget.InUse();
+  Terrain* terrain = UnitGrid(MakeTerrain());
+  Grass* grass = Attach<Grass>(terrain);
+  LoadFrom(grass, GrassLayerText(21 * 21, 2));
+  const size_t oneLayer = 12u * 2 * 21 * 21;
+  ASSERT_EQ(before + oneLayer, budget.InUse());
+
+  const struct {
+    const char* step;
+    std::function<void()> edit;
+    size_t layers;
+  } steps[] = {
+      {"add a layer", [&] { grass->AddLayer("Tuft.tga"); }, 2},
+      {"add another", [&] { grass->AddLayer("Tuft.tga"); }, 3},
+      {"delete the last", [&] { grass->DeleteSelectedLayer(); }, 2},
+      {"rebuild on the same grid", [&] { grass->RebuildAll(); }, 2},
+  };
+  for (const auto& step : steps) {
+    step.edit();
+    ASSERT_EQ(step.layers, grass->layers.size()) << step.step;
+    EXPECT_EQ(before + oneLayer, budget.InUse()) << step.step;  // the added layers are empty
+  }
+  Grass* copy = CloneOf(grass);
+  EXPECT_EQ(before + 2 * oneLayer, budget.InUse()) << "a copy";
+  copy->Release();
+  grass->Release();
+  EXPECT_EQ(before, budget.InUse());
 }
 
 // 40 tufts on each of 150 x 150 points ask for 900,000 tufts (10.8 million
